@@ -1,0 +1,132 @@
+#include "engine/FileState.h"
+
+#include <chrono>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace rugo {
+namespace {
+
+#ifdef _WIN32
+using NativeStat = struct _stat64;
+
+int StatPath(const std::string& path, NativeStat& st) {
+  return _wstat64(std::filesystem::u8path(path).c_str(), &st);
+}
+int OpenForReading(const std::string& path) {
+  return _wopen(std::filesystem::u8path(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+int StatOpen(int fd, NativeStat& st) { return _fstat64(fd, &st); }
+long long ReadSome(int fd, char* buffer, std::size_t size) {
+  return _read(fd, buffer, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
+}
+void CloseFile(int fd) { _close(fd); }
+bool IsRegular(const NativeStat& st) { return (st.st_mode & _S_IFMT) == _S_IFREG; }
+
+FileStamp StampFrom(const NativeStat& st) {
+  // Windows keeps no inode here; st_ctime is the creation time.
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), 0, static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtime) * 1'000'000'000,
+                   static_cast<std::int64_t>(st.st_ctime) * 1'000'000'000};
+}
+#else
+using NativeStat = struct stat;
+
+int StatPath(const std::string& path, NativeStat& st) { return ::stat(path.c_str(), &st); }
+int OpenForReading(const std::string& path) {
+  // Non-blocking, so that a FIFO at the path cannot hang the reader; it is
+  // refused below as not a regular file.
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+int StatOpen(int fd, NativeStat& st) { return ::fstat(fd, &st); }
+long long ReadSome(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+void CloseFile(int fd) { ::close(fd); }
+bool IsRegular(const NativeStat& st) { return S_ISREG(st.st_mode); }
+
+std::int64_t Nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+FileStamp StampFrom(const NativeStat& st) {
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim),
+                   Nanoseconds(st.st_ctim)};
+}
+#endif
+
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (fd_ >= 0) CloseFile(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::optional<FileStamp> StampOpen(int fd) {
+  NativeStat st{};
+  if (StatOpen(fd, st) != 0 || !IsRegular(st)) return std::nullopt;
+  return StampFrom(st);
+}
+
+}  // namespace
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  NativeStat st{};
+  if (StatPath(path, st) != 0 || !IsRegular(st)) return std::nullopt;
+  return StampFrom(st);
+}
+
+std::optional<FileContents> ReadWholeFile(const std::string& path) {
+  const FileHandle file(OpenForReading(path));
+  if (file.get() < 0) return std::nullopt;
+  const auto before = StampOpen(file.get());
+  if (!before) return std::nullopt;
+
+  std::string bytes;
+  // The size is a hint only: the file may grow or shrink while it is read.
+  bytes.resize(static_cast<std::size_t>(before->size) + 1);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    const long long got = ReadSome(file.get(), bytes.data() + filled, bytes.size() - filled);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+
+  const auto after = StampOpen(file.get());
+  const bool unchanged = after && *after == *before && filled == before->size;
+  return FileContents{std::move(bytes), *before, unchanged};
+}
+
+}  // namespace rugo

@@ -1,0 +1,53 @@
+#include "engine/IniFile.h"
+
+#include <algorithm>
+
+#include "engine/IntConvert.h"
+#include "engine/ProfileDocument.h"
+
+namespace rugo {
+namespace {
+
+// Coarsest timestamp step of common file systems (FAT keeps two seconds): a
+// file changed more recently than this may change again without its stamp
+// moving, so what was read from it cannot be reused.
+constexpr std::int64_t kTimestampGranularityNs = 2'000'000'000;
+
+}  // namespace
+
+std::int32_t ProfileReader::ReadInteger(std::string_view section, std::string_view key,
+                                        std::int32_t defaultValue) const {
+  return StrToIntDef(ReadString(section, key, ""), defaultValue);
+}
+
+TIniFile::TIniFile(std::string fileName, Clock clock)
+    : fileName_(std::move(fileName)), clock_(std::move(clock)) {}
+
+TIniFile::~TIniFile() = default;
+
+const ProfileDocument* TIniFile::Current() const {
+  if (document_ && settled_) {
+    const auto stamp = StampOf(fileName_);
+    if (stamp && *stamp == stamp_) return document_.get();
+  }
+  document_.reset();
+  settled_ = false;
+  const std::int64_t startedNs = clock_();
+  auto contents = ReadWholeFile(fileName_);
+  if (!contents) return nullptr;
+  ++loads_;
+  document_ = std::make_unique<ProfileDocument>(std::move(contents->bytes));
+  stamp_ = contents->stamp;
+  const std::int64_t lastChangeNs = std::max(stamp_.modifiedNs, stamp_.changedNs);
+  settled_ = contents->unchanged && startedNs - lastChangeNs >= kTimestampGranularityNs;
+  return document_.get();
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const {
+  const ProfileDocument* document = Current();
+  if (document == nullptr) return std::string(defaultValue);
+  return document->Find(section, key).value_or(std::string(defaultValue));
+}
+
+}  // namespace rugo

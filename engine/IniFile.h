@@ -1,0 +1,68 @@
+// The word-file reader.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/FileState.h"
+
+namespace rugo {
+
+class ProfileDocument;
+
+// Reads named values of a word file. Texts in and out are UTF-8.
+class ProfileReader {
+ public:
+  virtual ~ProfileReader() = default;
+
+  // The value of `key` in `section`, or `defaultValue` when the file, the
+  // section or the key does not exist. At most 2047 units of the file long.
+  virtual std::string ReadString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const = 0;
+
+  // ReadString with an empty default, converted by StrToIntDef with
+  // `defaultValue`.
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t defaultValue) const;
+};
+
+// The reader of one word file at a fixed path. Construction only records the
+// path. Every read answers from the file as it is at that moment: the parsed
+// file is kept and reused only while the file's stamp (device, inode, size,
+// modification and inode-change times) is unchanged and the file had been
+// left alone for a while when it was read. Not thread-safe.
+class TIniFile final : public ProfileReader {
+ public:
+  // Nanoseconds since 1970-01-01 UTC.
+  using Clock = std::function<std::int64_t()>;
+
+  explicit TIniFile(std::string fileName, Clock clock = NowNs);
+  ~TIniFile() override;
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const std::string& FileName() const { return fileName_; }
+
+  // How many times the file has been read and parsed so far.
+  std::size_t LoadCount() const { return loads_; }
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue) const override;
+
+ private:
+  // The file as it is now, or nullptr when it cannot be read.
+  const ProfileDocument* Current() const;
+
+  std::string fileName_;
+  Clock clock_;
+  mutable std::unique_ptr<ProfileDocument> document_;
+  mutable FileStamp stamp_;
+  mutable bool settled_ = false;  // document_ may be reused while stamp_ holds
+  mutable std::size_t loads_ = 0;
+};
+
+}  // namespace rugo

@@ -1,0 +1,29 @@
+// Integer conversion and decimal formatting of the word file's numbers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rugo {
+
+// Converts a whole text to a 32-bit signed integer, or gives nullopt.
+// Accepted: any number of leading spaces (0x20 only), then either
+//  - an optional '+' or '-' and one or more decimal digits whose value lies in
+//    -2147483648 ... 2147483647 (leading zeros allowed), or
+//  - one of the prefixes "$", "x", "X", "0x", "0X" (no sign before it) and one
+//    or more hexadecimal digits of value at most FFFFFFFF (leading zeros
+//    allowed); 80000000 ... FFFFFFFF are taken as two's complement.
+// Nothing may follow the digits, not even a blank.
+std::optional<std::int32_t> TryStrToInt(std::string_view text);
+
+// TryStrToInt, or `defaultValue` when the text does not convert.
+std::int32_t StrToIntDef(std::string_view text, std::int32_t defaultValue);
+
+// Decimal text of a number: '-' for negative values only, no blanks, no
+// leading zeros. Takes 64 bits so that a counter one past 2147483647 still
+// formats as "2147483648".
+std::string IntToStr(std::int64_t value);
+
+}  // namespace rugo

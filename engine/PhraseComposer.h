@@ -1,0 +1,24 @@
+// Size names and phrases made from a word file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/IniFile.h"
+#include "engine/RandomSource.h"
+
+namespace rugo {
+
+// Names of sizes 1 ... N for the size selector, N being `count` of section
+// `config` (read again before each name). A size without `name` gives "".
+std::vector<std::string> LoadSizeNames(const ProfileReader& reader);
+
+// One phrase of size `sizeNumber` (0 when no size is selected): for slot
+// i = 1 ... `count` of section "k" (read again before each slot), the
+// fragment count n = `count` of section "k.i" (default 1), then the fragment
+// key RandomIndex(n) + 1 of that section, appended with nothing between.
+std::string ComposePhrase(const ProfileReader& reader, std::int32_t sizeNumber,
+                          RandomSource& random);
+
+}  // namespace rugo

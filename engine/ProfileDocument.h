@@ -1,0 +1,69 @@
+// One word file's text, parsed for look-ups.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ProfileLines.h"
+#include "engine/TextEncoding.h"
+
+namespace rugo {
+
+// The longest value, in the file's units, that a read returns.
+constexpr std::size_t kMaxValueUnits = 2047;
+
+// Removes one pair of matching outer quotes ('"' or '\'') from a value of at
+// least two bytes; any other value is returned as it is.
+std::string_view StripQuotes(std::string_view value);
+
+class ProfileDocument {
+ public:
+  // Takes a file's bytes; any bytes at all are accepted.
+  explicit ProfileDocument(std::string bytes);
+  ProfileDocument(const ProfileDocument&) = delete;
+  ProfileDocument& operator=(const ProfileDocument&) = delete;
+
+  // The value of `key` in the first section named `section` (both trimmed and
+  // matched as NamesEqual says), UTF-8, unquoted and cut to kMaxValueUnits;
+  // nullopt when the section, the key or its '=' is missing. The first of
+  // repeated keys counts.
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
+  TextEncoding Encoding() const { return encoding_; }
+  std::string_view Text() const { return text_; }
+
+ private:
+  struct NameHasher {
+    std::size_t operator()(std::string_view s) const { return NameHash(s); }
+  };
+  struct NameEquals {
+    bool operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
+  };
+  template <class Value>
+  using NameMap = std::unordered_map<std::string_view, Value, NameHasher, NameEquals>;
+
+  // Key line of a section: the value with quotes still on, or none for a
+  // key without '='.
+  using KeyMap = NameMap<std::optional<std::string_view>>;
+  struct Section {
+    std::size_t begin = 0;  // offset of the first line after the header
+    std::size_t end = 0;    // offset of the next header, or the end of text
+    mutable std::unique_ptr<KeyMap> keys;  // built on first look-up
+  };
+
+  // A requested name in the file's own encoding; nullopt when it cannot occur.
+  std::optional<std::string> InFileEncoding(std::string_view name) const;
+  const KeyMap& KeysOf(const Section& section) const;
+
+  std::string text_;
+  TextEncoding encoding_;
+  std::vector<Section> sections_;
+  NameMap<std::size_t> sectionIndex_;  // name of a first occurrence -> sections_
+};
+
+}  // namespace rugo

@@ -1,0 +1,64 @@
+// The word file's lines as the reader sees them.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace rugo {
+
+// Bytes that the reader strips around names and values.
+constexpr bool IsBlank(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == 0x20; }
+
+std::string_view TrimBlanks(std::string_view text);
+
+// Equality of names: ASCII letters A-Z match their lower case, every other
+// byte must be equal.
+bool NamesEqual(std::string_view a, std::string_view b);
+
+// A hash that agrees with NamesEqual.
+std::size_t NameHash(std::string_view name);
+
+struct ProfileLine {
+  enum class Kind {
+    Blank,    // nothing but blanks
+    Comment,  // first non-blank byte ';'
+    Section,  // "[name]"; `name` is the section name
+    Key,      // "key=value", or a key without '=' (`hasValue` false)
+  };
+  Kind kind = Kind::Blank;
+  std::string_view name;   // trimmed, cut at a NUL byte
+  std::string_view value;  // Key lines: trimmed, cut at a NUL byte, quotes still on
+  bool hasValue = false;
+  std::size_t lineNumber = 0;  // 1-based, counting line ends as an editor does
+  std::size_t begin = 0;       // offset of the line in the text
+  std::size_t end = 0;         // offset one past the line's last byte
+};
+
+// Classifies one line (without its line end).
+ProfileLine ClassifyLine(std::string_view line);
+
+// Calls `visit(const ProfileLine&)` for each line of `text`, in order. A line
+// ends at any run of CR and LF bytes; blank runs of line ends make no lines.
+template <class Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
+  std::size_t lineNumber = 1;
+  std::size_t pos = 0;
+  const std::size_t n = text.size();
+  while (pos < n) {
+    std::size_t stop = pos;
+    while (stop < n && text[stop] != '\n' && text[stop] != '\r') ++stop;
+    ProfileLine line = ClassifyLine(text.substr(pos, stop - pos));
+    line.lineNumber = lineNumber;
+    line.begin = pos;
+    line.end = stop;
+    visit(static_cast<const ProfileLine&>(line));
+    // Count the line ends in the run as an editor would: CRLF, LF, lone CR.
+    while (stop < n && (text[stop] == '\n' || text[stop] == '\r')) {
+      if (text[stop] == '\n' || stop + 1 >= n || text[stop + 1] != '\n') ++lineNumber;
+      ++stop;
+    }
+    pos = stop;
+  }
+}
+
+}  // namespace rugo

@@ -1,0 +1,53 @@
+// The encodings a word file may be in, and the conversions to UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rugo {
+
+// How the reader holds a file's text. Utf16 files are held converted to UTF-8;
+// the other two are held as their own bytes.
+enum class TextEncoding { Utf8, Cp1251, Utf16 };
+
+// A file's text ready for parsing.
+struct DecodedText {
+  std::string text;
+  TextEncoding encoding;
+};
+
+// Decides a file's encoding from its bytes and returns its text:
+//  - a UTF-16 byte-order mark (FF FE or FE FF): UTF-16 in that byte order,
+//    converted to UTF-8 (the mark dropped, a lone surrogate becomes U+FFFD,
+//    an odd last byte is dropped);
+//  - a UTF-8 byte-order mark, or bytes that are valid UTF-8: UTF-8, the mark
+//    dropped;
+//  - anything else: Windows-1251, kept as it is.
+DecodedText DecodeFileBytes(std::string bytes);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 text of Windows-1251 bytes. The one byte that Windows-1251 leaves
+// undefined, 0x98, becomes U+FFFD.
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+// Windows-1251 bytes of a UTF-8 text, or nullopt when a character has no
+// Windows-1251 byte or the text is not valid UTF-8.
+std::optional<std::string> Utf8ToCp1251(std::string_view text);
+
+// The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
+std::string SanitizeUtf8(std::string_view bytes);
+
+// The longest prefix of `text` (held in `encoding`) that is at most `limit`
+// units of the file long and ends on a character boundary. Units are bytes for
+// Windows-1251 and UTF-8 files and 16-bit units for UTF-16 files.
+std::string_view CutToUnits(std::string_view text, TextEncoding encoding, std::size_t limit);
+
+// The UTF-8 form of a text held in `encoding`.
+std::string ToUtf8(std::string_view text, TextEncoding encoding);
+
+}  // namespace rugo

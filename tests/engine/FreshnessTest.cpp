@@ -1,0 +1,118 @@
+// Every read must see the word file as it is at that moment.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/IniFile.h"
+#include "tests/support/TempDir.h"
+
+namespace rugo {
+namespace {
+
+using test::TempDir;
+
+constexpr std::int64_t kSecondNs = 1'000'000'000;
+
+// A clock that runs `offsetNs` ahead of the real one: the files a test has
+// just written look that much older.
+TIniFile::Clock Ahead(std::int64_t offsetNs) {
+  return [offsetNs] { return NowNs() + offsetNs; };
+}
+
+void SetModificationTime(const std::string& path, const struct timespec& when) {
+  const struct timespec times[2] = {when, when};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+struct timespec ModificationTime(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0);
+  return st.st_mtim;
+}
+
+TEST(Freshness, SettledFileIsParsedOnceAndStillSeesChanges) {
+  const TempDir dir;
+  const std::string path = dir.Write("rugo.ini", "[s]\nk=1\n");
+  const TIniFile ini(path, Ahead(10 * kSecondNs));
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+  EXPECT_EQ(ini.ReadInteger("s", "k", 0), 1);
+  EXPECT_EQ(ini.LoadCount(), 1u);
+
+  // Same size, modification time put back as it was: only the inode change
+  // time tells.
+  const struct timespec before = ModificationTime(path);
+  dir.Write("rugo.ini", "[s]\nk=2\n");
+  SetModificationTime(path, before);
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
+  EXPECT_EQ(ini.LoadCount(), 2u);
+}
+
+TEST(Freshness, RecentlyChangedFileIsReadAgainEachTime) {
+  const TempDir dir;
+  const std::string path = dir.Write("rugo.ini", "[s]\nk=1\n");
+  // One second old is too recent for its timestamps to be trusted.
+  const TIniFile ini(path, Ahead(kSecondNs));
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+  EXPECT_EQ(ini.LoadCount(), 2u);
+}
+
+TEST(Freshness, SameSizeEditWithinTheSameSecondIsSeen) {
+  const TempDir dir;
+  const std::string path = dir.Write("rugo.ini", "[s]\nk=1\n");
+  const TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+  dir.Write("rugo.ini", "[s]\nk=2\n");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
+  dir.Write("rugo.ini", "[s]\nk=3\n");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "3");
+}
+
+TEST(Freshness, ReplacedTruncatedAndDeletedFilesAreSeen) {
+  const TempDir dir;
+  const std::string path = dir.Write("rugo.ini", "[s]\nk=1\n");
+  const TIniFile ini(path, Ahead(10 * kSecondNs));
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+
+  // Another file of the same size and time renamed over it.
+  const std::string other = dir.Write("other.ini", "[s]\nk=2\n");
+  SetModificationTime(other, ModificationTime(path));
+  ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
+
+  dir.Write("rugo.ini", "[s]\nk=");
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "");
+  dir.Write("rugo.ini", "");
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "none");
+
+  dir.Write("rugo.ini", "[s]\nk=4\n");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "4");
+  std::filesystem::remove(path);
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "none");
+  std::filesystem::create_directory(path);
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "none");
+  std::filesystem::remove(path);
+  dir.Write("rugo.ini", "[s]\nk=5\n");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "5");
+}
+
+TEST(Freshness, LinkRetargetedToAnotherFileIsSeen) {
+  const TempDir dir;
+  const std::string first = dir.Write("first.ini", "[s]\nk=1\n");
+  const std::string second = dir.Write("second.ini", "[s]\nk=2\n");
+  SetModificationTime(second, ModificationTime(first));
+  const std::string link = dir.File("rugo.ini");
+  std::filesystem::create_symlink(first, link);
+  const TIniFile ini(link, Ahead(10 * kSecondNs));
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(second, link);
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
+}
+
+}  // namespace
+}  // namespace rugo

@@ -1,0 +1,170 @@
+#include "engine/PhraseComposer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/IntConvert.h"
+
+namespace rugo {
+namespace {
+
+// A word file held in memory that records every read made of it.
+class RecordingReader final : public ProfileReader {
+ public:
+  using Values = std::map<std::pair<std::string, std::string>, std::string>;
+  explicit RecordingReader(Values values) : values_(std::move(values)) {}
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue) const override {
+    reads.push_back(std::string(section) + "/" + std::string(key) + "|" +
+                    std::string(defaultValue));
+    const auto found = values_.find({std::string(section), std::string(key)});
+    return found == values_.end() ? std::string(defaultValue) : found->second;
+  }
+
+  mutable std::vector<std::string> reads;
+
+ private:
+  Values values_;
+};
+
+TEST(RandomSource, FirstDrawsAfterSeedZeroAre0And346) {
+  RandomSource random;
+  random.SeedRandom(0);
+  EXPECT_EQ(random.Draw(), 0);
+  EXPECT_EQ(random.Draw(), 346);
+}
+
+TEST(RandomSource, PicksStayInRangeAndZeroCostsNoDraw) {
+  RandomSource random;
+  random.SeedRandom(12345);
+  RandomSource twin = random;
+  EXPECT_EQ(random.RandomIndex(0), 0);
+  EXPECT_EQ(random.Draw(), twin.Draw());  // no draw was made for n = 0
+  for (int i = 0; i < 1000; ++i) {
+    const std::int32_t expected = twin.Draw() % 7;
+    EXPECT_EQ(random.RandomIndex(7), expected);
+    const std::int32_t negative = random.RandomIndex(-3);
+    twin.Draw();
+    EXPECT_GE(negative, 0);
+    EXPECT_LE(negative, 2);
+  }
+  // The seed fills only the low half of the state: a full 32-bit seed.
+  random.SeedRandom(0xFFFFFFFFu);
+  EXPECT_GE(random.Draw(), 0);
+}
+
+TEST(ComposePhrase, ReadsAndDrawsInTheDocumentedOrder) {
+  const RecordingReader reader({{{"2", "count"}, "2"},
+                                {{"2.1", "count"}, "3"},
+                                {{"2.1", "1"}, "A"},
+                                {{"2.1", "2"}, "B"},
+                                {{"2.1", "3"}, "C"},
+                                {{"2.2", "1"}, "z"}});
+  RandomSource random;
+  random.SeedRandom(7);
+  RandomSource expected = random;
+  const std::int32_t pick = expected.RandomIndex(3);
+
+  const std::string phrase = ComposePhrase(reader, 2, random);
+
+  const std::vector<std::string> reads = {
+      "2/count|",   "2.1/count|", "2.1/" + IntToStr(pick + 1) + "|",
+      "2/count|",   "2.2/count|", "2.2/1|",
+      "2/count|",
+  };
+  EXPECT_EQ(reader.reads, reads);
+  EXPECT_EQ(phrase, std::string(1, static_cast<char>('A' + pick)) + "z");
+  // Slot 2 (no count: one fragment) cost one draw too.
+  expected.Draw();
+  EXPECT_EQ(random.Draw(), expected.Draw());
+}
+
+TEST(ComposePhrase, FallsBackToDefaults) {
+  struct Case {
+    const char* what;
+    RecordingReader::Values values;
+    std::int32_t size;
+    std::string phrase;
+  };
+  const Case cases[] = {
+      {"no slot count", {{{"1.1", "1"}, "x"}}, 1, ""},
+      {"slot count 0", {{{"1", "count"}, "0"}, {{"1.1", "1"}, "x"}}, 1, ""},
+      {"negative slot count", {{{"1", "count"}, "-2"}, {{"1.1", "1"}, "x"}}, 1, ""},
+      {"slot count not a number", {{{"1", "count"}, "two"}, {{"1.1", "1"}, "x"}}, 1, ""},
+      {"no fragment count: key 1", {{{"1", "count"}, "1"}, {{"1.1", "1"}, "x"}}, 1, "x"},
+      {"bad fragment count: key 1",
+       {{{"1", "count"}, "1"}, {{"1.1", "count"}, "many"}, {{"1.1", "1"}, "x"}}, 1, "x"},
+      {"fragment count 0: key 1",
+       {{{"1", "count"}, "1"}, {{"1.1", "count"}, "0"}, {{"1.1", "1"}, "x"}}, 1, "x"},
+      {"single letters join",
+       {{{"1", "count"}, "2"}, {{"1.1", "1"}, "a"}, {{"1.2", "1"}, "b"}}, 1, "ab"},
+      {"size 0 reads section 0", {{{"0", "count"}, "1"}, {{"0.1", "1"}, "zero"}}, 0, "zero"},
+      {"size 0 without section 0", {{{"1", "count"}, "1"}, {{"1.1", "1"}, "x"}}, 0, ""},
+      {"missing fragment adds nothing",
+       {{{"1", "count"}, "2"}, {{"1.1", "1"}, "a"}, {{"1.2", "1"}, "b"}, {{"1.2", "count"}, "0"},
+        {{"1.1", "count"}, "$0"}},
+       1, "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RecordingReader reader(c.values);
+    RandomSource random;
+    random.SeedRandom(99);
+    EXPECT_EQ(ComposePhrase(reader, c.size, random), c.phrase);
+  }
+}
+
+TEST(ComposePhrase, NegativeFragmentCountPicksAmongItsKeys) {
+  const RecordingReader reader(
+      {{{"1", "count"}, "1"}, {{"1.1", "count"}, "-3"}, {{"1.1", "1"}, "1"},
+       {{"1.1", "2"}, "2"}, {{"1.1", "3"}, "3"}, {{"1.1", "4"}, "4"}});
+  RandomSource random;
+  random.SeedRandom(1);
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(ComposePhrase(reader, 1, random));
+  EXPECT_EQ(seen, (std::set<std::string>{"1", "2", "3"}));
+}
+
+TEST(ComposePhrase, LargerFragmentCountSometimesAddsNothing) {
+  const RecordingReader reader({{{"1", "count"}, "1"}, {{"1.1", "count"}, "4"},
+                                {{"1.1", "1"}, "a"}, {{"1.1", "2"}, "b"}});
+  RandomSource random;
+  random.SeedRandom(3);
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(ComposePhrase(reader, 1, random));
+  EXPECT_EQ(seen, (std::set<std::string>{"", "a", "b"}));
+}
+
+TEST(ComposePhrase, MostNegativeFragmentCountReadsKeyPast32Bits) {
+  RandomSource probe;
+  probe.SeedRandom(3829472234u);  // its first draw is the largest one
+  ASSERT_EQ(probe.Draw(), 2147483647);
+
+  const RecordingReader reader({{{"1", "count"}, "1"}, {{"1.1", "count"}, "-2147483648"},
+                                {{"1.1", "2147483648"}, "far"}});
+  RandomSource random;
+  random.SeedRandom(3829472234u);
+  EXPECT_EQ(ComposePhrase(reader, 1, random), "far");
+  EXPECT_EQ(reader.reads[2], "1.1/2147483648|");
+}
+
+TEST(LoadSizeNames, ListsSizesInOrderReadingTheCountEachTime) {
+  const RecordingReader reader({{{"config", "count"}, "3"},
+                                {{"1", "name"}, "One"},
+                                {{"3", "name"}, "Three"}});
+  EXPECT_EQ(LoadSizeNames(reader), (std::vector<std::string>{"One", "", "Three"}));
+  const std::vector<std::string> reads = {"config/count|", "1/name|", "config/count|",
+                                          "2/name|",       "config/count|", "3/name|",
+                                          "config/count|"};
+  EXPECT_EQ(reader.reads, reads);
+  EXPECT_TRUE(LoadSizeNames(RecordingReader({})).empty());
+}
+
+}  // namespace
+}  // namespace rugo
