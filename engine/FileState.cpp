@@ -6,15 +6,16 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-
-#include <filesystem>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
-#endif
+#include <cstring>
+#include <filesystem>
 
 namespace rugo {
 namespace {
@@ -34,6 +35,16 @@ long long ReadSome(int fd, char* buffer, std::size_t size) {
 }
 void CloseFile(int fd) { _close(fd); }
 bool IsRegular(const NativeStat& st) { return (st.st_mode & _S_IFMT) == _S_IFREG; }
+bool IsDirectory(const NativeStat& st) { return (st.st_mode & _S_IFMT) == _S_IFDIR; }
+std::string ExecutablePathOfProcess() {
+  std::wstring buffer(32768, L'\0');
+  const DWORD length =
+      GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (length == 0 || length >= buffer.size()) return {};
+  buffer.resize(length);
+  const auto u8 = std::filesystem::path(buffer).u8string();
+  return std::string(u8.begin(), u8.end());
+}
 
 FileStamp StampFrom(const NativeStat& st) {
   // Windows keeps no inode here; st_ctime is the creation time.
@@ -59,6 +70,12 @@ long long ReadSome(int fd, char* buffer, std::size_t size) {
 }
 void CloseFile(int fd) { ::close(fd); }
 bool IsRegular(const NativeStat& st) { return S_ISREG(st.st_mode); }
+bool IsDirectory(const NativeStat& st) { return S_ISDIR(st.st_mode); }
+std::string ExecutablePathOfProcess() {
+  std::error_code error;
+  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
 
 std::int64_t Nanoseconds(const struct timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -91,6 +108,22 @@ std::optional<FileStamp> StampOpen(int fd) {
   return StampFrom(st);
 }
 
+// Opens the regular file at `path`, or gives -1 and the reason in `whyNot`.
+int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) {
+    whyNot = std::strerror(errno);
+  } else if (StatOpen(fd, st) != 0) {
+    whyNot = std::strerror(errno);
+  } else if (!IsRegular(st)) {
+    whyNot = IsDirectory(st) ? std::strerror(EISDIR) : "Not a regular file";
+  } else {
+    return fd;
+  }
+  if (fd >= 0) CloseFile(fd);
+  return -1;
+}
+
 }  // namespace
 
 std::int64_t NowNs() {
@@ -105,28 +138,45 @@ std::optional<FileStamp> StampOf(const std::string& path) {
   return StampFrom(st);
 }
 
-std::optional<FileContents> ReadWholeFile(const std::string& path) {
-  const FileHandle file(OpenForReading(path));
-  if (file.get() < 0) return std::nullopt;
-  const auto before = StampOpen(file.get());
-  if (!before) return std::nullopt;
+std::string WhyUnreadable(const std::string& path) {
+  NativeStat st{};
+  std::string whyNot;
+  const FileHandle file(OpenRegularFile(path, st, whyNot));
+  return whyNot;
+}
+
+std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot) {
+  NativeStat st{};
+  std::string reason;
+  const FileHandle file(OpenRegularFile(path, st, reason));
+  auto fail = [&]() -> std::optional<FileContents> {
+    if (whyNot != nullptr) *whyNot = reason;
+    return std::nullopt;
+  };
+  if (file.get() < 0) return fail();
+  const FileStamp before = StampFrom(st);
 
   std::string bytes;
   // The size is a hint only: the file may grow or shrink while it is read.
-  bytes.resize(static_cast<std::size_t>(before->size) + 1);
+  bytes.resize(static_cast<std::size_t>(before.size) + 1);
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
     const long long got = ReadSome(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (got < 0) return std::nullopt;
+    if (got < 0) {
+      reason = std::strerror(errno);
+      return fail();
+    }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
   bytes.resize(filled);
 
   const auto after = StampOpen(file.get());
-  const bool unchanged = after && *after == *before && filled == before->size;
-  return FileContents{std::move(bytes), *before, unchanged};
+  const bool unchanged = after && *after == before && filled == before.size;
+  return FileContents{std::move(bytes), before, unchanged};
 }
+
+std::string ExecutablePath() { return ExecutablePathOfProcess(); }
 
 }  // namespace rugo

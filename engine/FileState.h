@@ -32,8 +32,17 @@ struct FileContents {
   bool unchanged;   // the stamp was the same after the bytes were read
 };
 
-// The whole regular file at `path`, or nullopt when it cannot be read.
-std::optional<FileContents> ReadWholeFile(const std::string& path);
+// The whole regular file at `path`, or nullopt when it cannot be read; then
+// `whyNot`, when given, receives the reason ("No such file or directory").
+std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot = nullptr);
+
+// Empty when the regular file at `path` can be opened for reading; otherwise
+// the reason, as for ReadWholeFile.
+std::string WhyUnreadable(const std::string& path);
+
+// The full path of the running executable, links resolved; empty when the
+// system does not tell.
+std::string ExecutablePath();
 
 // Nanoseconds since 1970-01-01 UTC, on the clock that file times use.
 std::int64_t NowNs();

@@ -40,7 +40,8 @@ std::optional<std::string> ProfileDocument::InFileEncoding(std::string_view name
 const ProfileDocument::KeyMap& ProfileDocument::KeysOf(const Section& section) const {
   if (!section.keys) {
     auto keys = std::make_unique<KeyMap>();
-    const std::string_view body = std::string_view(text_).substr(section.begin, section.end - section.begin);
+    const std::string_view body =
+        std::string_view(text_).substr(section.begin, section.end - section.begin);
     ForEachLine(body, [&](const ProfileLine& line) {
       if (line.kind != ProfileLine::Kind::Key) return;
       keys->try_emplace(line.name, line.hasValue ? std::optional(line.value) : std::nullopt);
@@ -51,7 +52,7 @@ const ProfileDocument::KeyMap& ProfileDocument::KeysOf(const Section& section) c
 }
 
 std::optional<std::string> ProfileDocument::Find(std::string_view section,
-                                                  std::string_view key) const {
+                                                 std::string_view key) const {
   const auto sectionName = InFileEncoding(TrimBlanks(section));
   const auto keyName = InFileEncoding(TrimBlanks(key));
   if (!sectionName || !keyName) return std::nullopt;

@@ -51,8 +51,8 @@ class ProfileDocument {
   // key without '='.
   using KeyMap = NameMap<std::optional<std::string_view>>;
   struct Section {
-    std::size_t begin = 0;  // offset of the first line after the header
-    std::size_t end = 0;    // offset of the next header, or the end of text
+    std::size_t begin = 0;                 // offset of the first line after the header
+    std::size_t end = 0;                   // offset of the next header, or the end of text
     mutable std::unique_ptr<KeyMap> keys;  // built on first look-up
   };
 

@@ -1,5 +1,3 @@
-#include "engine/IniFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/IniFile.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -119,8 +118,8 @@ TEST(IniFile, FollowsTheFinerPointsOfTheSyntax) {
 
 TEST(IniFile, IntegerReadSeesTheValueAsReturned) {
   const TempDir dir;
-  const TIniFile ini(dir.Write("rugo.ini",
-                               "[s]\na=\t7\nb=7 \nc=\"\t7\"\nd=\"7 \"\ne=\"  7\"\nf=seven\n"));
+  const TIniFile ini(
+      dir.Write("rugo.ini", "[s]\na=\t7\nb=7 \nc=\"\t7\"\nd=\"7 \"\ne=\"  7\"\nf=seven\n"));
   EXPECT_EQ(ini.ReadInteger("s", "a", -1), 7);
   EXPECT_EQ(ini.ReadInteger("s", "b", -1), 7);
   EXPECT_EQ(ini.ReadInteger("s", "c", -1), -1);

@@ -1,5 +1,3 @@
-#include "engine/PhraseComposer.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/IntConvert.h"
+#include "engine/PhraseComposer.h"
 
 namespace rugo {
 namespace {
@@ -74,9 +73,8 @@ TEST(ComposePhrase, ReadsAndDrawsInTheDocumentedOrder) {
   const std::string phrase = ComposePhrase(reader, 2, random);
 
   const std::vector<std::string> reads = {
-      "2/count|",   "2.1/count|", "2.1/" + IntToStr(pick + 1) + "|",
-      "2/count|",   "2.2/count|", "2.2/1|",
-      "2/count|",
+      "2/count|", "2.1/count|", "2.1/" + IntToStr(pick + 1) + "|", "2/count|", "2.2/count|",
+      "2.2/1|",   "2/count|",
   };
   EXPECT_EQ(reader.reads, reads);
   EXPECT_EQ(phrase, std::string(1, static_cast<char>('A' + pick)) + "z");
@@ -99,17 +97,27 @@ TEST(ComposePhrase, FallsBackToDefaults) {
       {"slot count not a number", {{{"1", "count"}, "two"}, {{"1.1", "1"}, "x"}}, 1, ""},
       {"no fragment count: key 1", {{{"1", "count"}, "1"}, {{"1.1", "1"}, "x"}}, 1, "x"},
       {"bad fragment count: key 1",
-       {{{"1", "count"}, "1"}, {{"1.1", "count"}, "many"}, {{"1.1", "1"}, "x"}}, 1, "x"},
+       {{{"1", "count"}, "1"}, {{"1.1", "count"}, "many"}, {{"1.1", "1"}, "x"}},
+       1,
+       "x"},
       {"fragment count 0: key 1",
-       {{{"1", "count"}, "1"}, {{"1.1", "count"}, "0"}, {{"1.1", "1"}, "x"}}, 1, "x"},
+       {{{"1", "count"}, "1"}, {{"1.1", "count"}, "0"}, {{"1.1", "1"}, "x"}},
+       1,
+       "x"},
       {"single letters join",
-       {{{"1", "count"}, "2"}, {{"1.1", "1"}, "a"}, {{"1.2", "1"}, "b"}}, 1, "ab"},
+       {{{"1", "count"}, "2"}, {{"1.1", "1"}, "a"}, {{"1.2", "1"}, "b"}},
+       1,
+       "ab"},
       {"size 0 reads section 0", {{{"0", "count"}, "1"}, {{"0.1", "1"}, "zero"}}, 0, "zero"},
       {"size 0 without section 0", {{{"1", "count"}, "1"}, {{"1.1", "1"}, "x"}}, 0, ""},
       {"missing fragment adds nothing",
-       {{{"1", "count"}, "2"}, {{"1.1", "1"}, "a"}, {{"1.2", "1"}, "b"}, {{"1.2", "count"}, "0"},
+       {{{"1", "count"}, "2"},
+        {{"1.1", "1"}, "a"},
+        {{"1.2", "1"}, "b"},
+        {{"1.2", "count"}, "0"},
         {{"1.1", "count"}, "$0"}},
-       1, "ab"},
+       1,
+       "ab"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,9 +129,12 @@ TEST(ComposePhrase, FallsBackToDefaults) {
 }
 
 TEST(ComposePhrase, NegativeFragmentCountPicksAmongItsKeys) {
-  const RecordingReader reader(
-      {{{"1", "count"}, "1"}, {{"1.1", "count"}, "-3"}, {{"1.1", "1"}, "1"},
-       {{"1.1", "2"}, "2"}, {{"1.1", "3"}, "3"}, {{"1.1", "4"}, "4"}});
+  const RecordingReader reader({{{"1", "count"}, "1"},
+                                {{"1.1", "count"}, "-3"},
+                                {{"1.1", "1"}, "1"},
+                                {{"1.1", "2"}, "2"},
+                                {{"1.1", "3"}, "3"},
+                                {{"1.1", "4"}, "4"}});
   RandomSource random;
   random.SeedRandom(1);
   std::set<std::string> seen;
@@ -132,8 +143,8 @@ TEST(ComposePhrase, NegativeFragmentCountPicksAmongItsKeys) {
 }
 
 TEST(ComposePhrase, LargerFragmentCountSometimesAddsNothing) {
-  const RecordingReader reader({{{"1", "count"}, "1"}, {{"1.1", "count"}, "4"},
-                                {{"1.1", "1"}, "a"}, {{"1.1", "2"}, "b"}});
+  const RecordingReader reader(
+      {{{"1", "count"}, "1"}, {{"1.1", "count"}, "4"}, {{"1.1", "1"}, "a"}, {{"1.1", "2"}, "b"}});
   RandomSource random;
   random.SeedRandom(3);
   std::set<std::string> seen;
@@ -146,8 +157,8 @@ TEST(ComposePhrase, MostNegativeFragmentCountReadsKeyPast32Bits) {
   probe.SeedRandom(3829472234u);  // its first draw is the largest one
   ASSERT_EQ(probe.Draw(), 2147483647);
 
-  const RecordingReader reader({{{"1", "count"}, "1"}, {{"1.1", "count"}, "-2147483648"},
-                                {{"1.1", "2147483648"}, "far"}});
+  const RecordingReader reader(
+      {{{"1", "count"}, "1"}, {{"1.1", "count"}, "-2147483648"}, {{"1.1", "2147483648"}, "far"}});
   RandomSource random;
   random.SeedRandom(3829472234u);
   EXPECT_EQ(ComposePhrase(reader, 1, random), "far");
@@ -155,13 +166,11 @@ TEST(ComposePhrase, MostNegativeFragmentCountReadsKeyPast32Bits) {
 }
 
 TEST(LoadSizeNames, ListsSizesInOrderReadingTheCountEachTime) {
-  const RecordingReader reader({{{"config", "count"}, "3"},
-                                {{"1", "name"}, "One"},
-                                {{"3", "name"}, "Three"}});
+  const RecordingReader reader(
+      {{{"config", "count"}, "3"}, {{"1", "name"}, "One"}, {{"3", "name"}, "Three"}});
   EXPECT_EQ(LoadSizeNames(reader), (std::vector<std::string>{"One", "", "Three"}));
-  const std::vector<std::string> reads = {"config/count|", "1/name|", "config/count|",
-                                          "2/name|",       "config/count|", "3/name|",
-                                          "config/count|"};
+  const std::vector<std::string> reads = {"config/count|", "1/name|", "config/count|", "2/name|",
+                                          "config/count|", "3/name|", "config/count|"};
   EXPECT_EQ(reader.reads, reads);
   EXPECT_TRUE(LoadSizeNames(RecordingReader({})).empty());
 }

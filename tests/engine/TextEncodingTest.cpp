@@ -1,9 +1,9 @@
-#include "engine/TextEncoding.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <string>
+
+#include "engine/TextEncoding.h"
 
 namespace rugo {
 namespace {
@@ -48,18 +48,25 @@ TEST(TextEncoding, DecidesEachFileByItsBytes) {
   };
   const Case cases[] = {
       {"plain ASCII", "a=b", TextEncoding::Utf8, "a=b"},
-      {"valid UTF-8", "a=\xD0\xBC\xD0\xB0\xD1\x82", TextEncoding::Utf8, "a=\xD0\xBC\xD0\xB0\xD1\x82"},
-      {"UTF-8 mark", "\xEF\xBB\xBF" "a=b", TextEncoding::Utf8, "a=b"},
+      {"valid UTF-8", "a=\xD0\xBC\xD0\xB0\xD1\x82", TextEncoding::Utf8,
+       "a=\xD0\xBC\xD0\xB0\xD1\x82"},
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "a=b",
+       TextEncoding::Utf8, "a=b"},
       {"Windows-1251", "a=\xEC\xE0\xF2", TextEncoding::Cp1251, "a=\xEC\xE0\xF2"},
       {"overlong UTF-8 is not UTF-8", "a=\xC0\xAF", TextEncoding::Cp1251, "a=\xC0\xAF"},
       {"UTF-8 surrogate is not UTF-8", "\xED\xA0\x80", TextEncoding::Cp1251, "\xED\xA0\x80"},
-      {"UTF-16 LE", std::string("\xFF\xFE" "a\0=\0\x3C\x04", 8), TextEncoding::Utf16,
-       "a=\xD0\xBC"},
+      {"UTF-16 LE",
+       std::string("\xFF\xFE"
+                   "a\0=\0\x3C\x04",
+                   8),
+       TextEncoding::Utf16, "a=\xD0\xBC"},
       {"UTF-16 BE", std::string("\xFE\xFF\0a\0=\x04\x3C", 8), TextEncoding::Utf16, "a=\xD0\xBC"},
       {"UTF-16 pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), TextEncoding::Utf16,
        "\xF0\x9F\x98\x80"},
-      {"UTF-16 lone surrogate, odd byte", std::string("\xFF\xFE\x00\xD8x", 5),
-       TextEncoding::Utf16, "\xEF\xBF\xBD"},
+      {"UTF-16 lone surrogate, odd byte", std::string("\xFF\xFE\x00\xD8x", 5), TextEncoding::Utf16,
+       "\xEF\xBF\xBD"},
       {"empty", "", TextEncoding::Utf8, ""},
   };
   for (const auto& c : cases) {
@@ -85,7 +92,10 @@ TEST(TextEncoding, CutsByTheFilesUnitsWithoutSplittingACharacter) {
 }
 
 TEST(TextEncoding, IllFormedUtf8LeavesAsReplacementCharacters) {
-  EXPECT_EQ(SanitizeUtf8("a\xFF" "b\xD0"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(SanitizeUtf8("a\xFF"
+                         "b\xD0"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
   EXPECT_EQ(SanitizeUtf8("\xD0\xBC"), "\xD0\xBC");
   EXPECT_TRUE(IsValidUtf8(SanitizeUtf8("\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80")));
 }

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/WordFileCheck.h"
+#include "tests/support/TempDir.h"
+
+namespace rugo {
+namespace {
+
+using Report = std::pair<std::size_t, std::string>;
+
+std::vector<Report> Reports(std::string bytes) {
+  std::vector<Report> reports;
+  for (auto& finding : CheckWordFile(std::move(bytes))) {
+    reports.emplace_back(finding.line, std::move(finding.message));
+  }
+  return reports;
+}
+
+TEST(WordFileCheck, ReportsEachMistakeAtItsLine) {
+  const std::vector<Report> expected = {
+      {4, "key 'colour' is never read"},
+      {6, "size 1 has no name"},
+      {10, "[1.1] fragment count is 3 but fragments 2-3 are missing: some presses add nothing"},
+      {11,
+       "fragment 1 has a blank at its end that is dropped; put the fragment in quotes to "
+       "keep it"},
+      {12, "key '01' is never read (fragment keys are 1, 2, ...)"},
+      {15, "[1.2] fragment count is 2: fragment 3 is never picked"},
+      {19, "key '0' is never read (fragment keys are 1, 2, ...)"},
+      {20, "key '1' repeats the one at line 16 and is ignored"},
+      {22, "size 2 has no slot count: its phrases are empty"},
+      {27, "slot count 'two' is not a number; 0 is used: the phrases of size 3 are empty"},
+      {30, "slot count of size 4 is 0: its phrases are empty"},
+      {33, "slot count of size 5 is negative: its phrases are empty"},
+      {34, "section [1.1] repeats the one at line 9; everything under it is ignored"},
+      {36, "section [7] is not reached by any size"},
+      {38, "section [1.1.1] is not reached by any size"},
+      {40, "value of 'name' is longer than 2047 characters and is cut"},
+      {41, "slot 2 of size 6 has no section: nothing is added for it"},
+      {43, "fragment count 'lots' is not a number; 1 is used"},
+      {44,
+       "fragment 1 has a blank at its start that is dropped; put the fragment in quotes to "
+       "keep it"},
+      {45, "section [2.1] is not reached by any size"},
+  };
+  EXPECT_EQ(Reports(test::ReadBytes(RUGO_TEST_DATA "/check-problems.ini")), expected);
+}
+
+TEST(WordFileCheck, SmallerCases) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<Report> expected;
+  };
+  const Case cases[] = {
+      {"sound file", "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\n1=\" x \"\n", {}},
+      {"sound file, spaced style",
+       "[config]\ncount = 1\n[1]\nname = A\ncount = 1\n[1.1]\n1 = x\n",
+       {}},
+      {"no config",
+       "[1]\nname=A\n",
+       {{1, "no [config] section: the size list is empty"},
+        {1, "section [1] is not reached by any size"}}},
+      {"config without count",
+       "[config]\n",
+       {{1, "[config] has no count: the size list is empty"}}},
+      {"size count not a number",
+       "[config]\ncount=$\n",
+       {{2, "size count '$' is not a number; 0 is used: the size list is empty"}}},
+      {"missing sizes",
+       "[config]\ncount=3\n[2]\nname=B\ncount=1\n[2.1]\n1=b\n",
+       {{2, "sizes 1, 3 have no section: empty names, empty phrases"}}},
+      {"huge counts",
+       "[config]\ncount=1\n[1]\nname=A\ncount=2147483647\n[1.1]\ncount=-2147483648\n1=a\n",
+       {{5, "slots 2-2147483647 of size 1 have no section: nothing is added for them"},
+        {7,
+         "[1.1] fragment count is -2147483648 but fragments 2-2147483648 are missing: some "
+         "presses add nothing"}}},
+      {"fragment count 0 reads key 1 only",
+       "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=0\n1=a\n2=b\n",
+       {{7, "[1.1] fragment count is 0: fragment 2 is never picked"}}},
+      {"size 0 is read when the list is empty",
+       "[config]\ncount=0\n[0]\ncount=1\n[0.1]\n1=z\n",
+       {}},
+      {"keys before the first section",
+       "k=v\n[config]\ncount=0\n",
+       {{1, "lines before the first section are never read"}}},
+      {"fragment without '='",
+       "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\n1\n",
+       {{7, "fragment 1 has no '=': it reads as empty"},
+        {6, "[1.1] fragment count is 1 but fragment 1 is missing: some presses add nothing"}}},
+      {"Windows-1251 names in messages",
+       "[config]\r\ncount=1\r\n[1]\r\nname=\xC0\r\ncount=1\r\n[1.1]\r\n1=a\r\n\xEA\xEB\xFE\xF7="
+       "1\r\n",
+       {{8, "key '\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87' is never read (fragment keys are 1, 2, ...)"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto reports = Reports(c.file);
+    auto expected = c.expected;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Report& a, const Report& b) { return a.first < b.first; });
+    EXPECT_EQ(reports, expected);
+  }
+}
+
+}  // namespace
+}  // namespace rugo
