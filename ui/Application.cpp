@@ -1,0 +1,40 @@
+#include "ui/Application.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("rugoplet"));
+  setApplicationVersion(QStringLiteral("1.1.0.0"));
+  setDesktopFileName(QStringLiteral("rugoplet"));
+  setWindowIcon(QIcon(QStringLiteral(":/rugoplet.svg")));
+  // The windows are drawn for "MS Sans Serif" at 11 pixels; where it is
+  // missing, a sans-serif face with Cyrillic letters of about its size.
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  setFont(font);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowException(error);
+  }
+  return false;
+}
+
+QString TApplication::ExceptionText(const QString& message) {
+  if (!message.isEmpty() && message.back().unicode() > u'.') return message + QLatin1Char('.');
+  return message;
+}
+
+void TApplication::ShowException(const std::exception& error) const {
+  QMessageBox box(QMessageBox::Critical, title_, ExceptionText(QString::fromUtf8(error.what())),
+                  QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
