@@ -231,12 +231,18 @@ TEST_F(Windows, LinksOpenTheirTargets) {
 
 TEST(ExceptionBox, AddsAFullStopOnlyAfterAHigherCode) {
   const std::pair<QString, QString> cases[] = {
-      {"Out of memory", "Out of memory."},  {"Нет места", "Нет места."},
-      {"Done.", "Done."},                   {"Stop!", "Stop!"},
-      {"Ends in blank ", "Ends in blank "}, {"(x)", "(x)"},
-      {"say \"hi\"", "say \"hi\""},         {"a,", "a,"},
-      {"a-", "a-"},                         {"", ""},
-      {"slash/", "slash/."},                {"digit 7", "digit 7."},
+      {"Out of memory", "Out of memory."},
+      {"Нет места", "Нет места."},
+      {"Done.", "Done."},
+      {"Stop!", "Stop!"},
+      {"Ends in blank ", "Ends in blank "},
+      {"(x)", "(x)"},
+      {"say \"hi\"", "say \"hi\""},
+      {"a,", "a,"},
+      {"a-", "a-"},
+      {"", ""},
+      {"slash/", "slash/."},
+      {"digit 7", "digit 7."},
   };
   for (const auto& [message, shown] : cases) {
     EXPECT_EQ(TApplication::ExceptionText(message), shown) << message.toStdString();

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Drives the real program on its own X server as a person would: windows
+# found by their exact titles, buttons clicked where they are, the edit box
+# read back through the clipboard.
+# Usage: end_to_end.sh RUGOPLET CLOSE_WINDOW
+set -uo pipefail
+program=$1
+close_window=$2
+
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+# The program, alone in a folder with a word file whose every slot has one
+# fragment, so that each press makes the same phrase.
+mkdir "$work/app"
+cp "$program" "$work/app/rugoplet"
+printf '[config]\r\ncount=1\r\n[1]\r\nname=One\r\ncount=2\r\n[1.1]\r\n1="\xcd\xf3 \xf2\xfb \xe8 "\r\n[1.2]\r\n1=\xef\xe5\xed\xfc!\r\n' \
+  >"$work/rugo.ini"
+expected_phrase='Ну ты и пень!'
+
+# Window id of the program's visible window titled exactly $1; waits for it.
+find_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+# Clicks at client coordinates ($2, $3) of window $1.
+click() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
+
+start() {
+  (cd / && exec "$work/app/rugoplet" >"$work/log" 2>&1) &
+  pid=$!
+}
+
+# Waits for the program to end and checks its exit status.
+expect_exit_0() {
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$1: still running"
+    kill "$pid"
+  fi
+  wait "$pid"
+  local status=$?
+  [[ $status -eq 0 ]] || fail "$1: exit status $status"
+}
+
+echo "confirmed: a press shows the phrase"
+cp "$work/rugo.ini" "$work/app/rugo.ini"
+start
+if intro=$(find_window "Вступление"); then
+  click "$intro" 276 204  # "Мне 18 или больше"
+  if main=$(find_window "Ругоплет v1.1"); then
+    click "$main" 45 108  # "Придумать"
+    sleep 0.2
+    click "$main" 130 81  # the edit box
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.2
+    phrase=$(xclip -o -selection clipboard 2>/dev/null)
+    [[ "$phrase" == "$expected_phrase" ]] || fail "confirmed: edit box holds '$phrase'"
+    "$close_window" "$main"
+  else
+    fail "confirmed: no main window"
+    kill "$pid"
+  fi
+else
+  fail "confirmed: no age question"
+  kill "$pid"
+fi
+expect_exit_0 "confirmed"
+
+echo "refused: the program ends"
+start
+if intro=$(find_window "Вступление"); then
+  click "$intro" 276 236  # "Мне еще нет 18"
+else
+  fail "refused: no age question"
+  kill "$pid"
+fi
+expect_exit_0 "refused"
+
+echo "closed: the age question's close box ends the program"
+start
+if intro=$(find_window "Вступление"); then
+  "$close_window" "$intro"
+else
+  fail "closed: no age question"
+  kill "$pid"
+fi
+expect_exit_0 "closed"
+
+echo "missing word file: the box, then the end"
+rm "$work/app/rugo.ini"
+start
+if box=$(find_window "Ошибочка"); then
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key Return
+else
+  fail "missing: no error box"
+  kill "$pid"
+fi
+expect_exit_0 "missing"
+xdotool search --onlyvisible --name "^Ругоплет v1.1\$" >/dev/null 2>&1 && fail "missing: main window shown"
+
+echo "$((4 - failures)) passed, $failures failed"
+[[ $failures -eq 0 ]]
