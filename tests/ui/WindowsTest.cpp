@@ -53,6 +53,24 @@ void OnNextModal(std::function<void(QWidget*)> act) {
   timer->start(5);
 }
 
+// What a message box showed before OK was pressed on it.
+struct SeenBox {
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+};
+
+// Presses OK on the next message box, noting what it showed in `seen`.
+void AcceptNextBox(SeenBox& seen) {
+  OnNextModal([&seen](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
 void Click(QWidget* window, const char* button) {
   QTest::mouseClick(Child<QToolButton>(window, button), Qt::LeftButton);
 }
@@ -124,23 +142,13 @@ TEST_F(Windows, AgeDialogAnswers) {
 }
 
 TEST_F(Windows, MissingWordFileShowsTheBoxThenEnds) {
-  QString caption, text;
-  QMessageBox::Icon icon{};
-  QMessageBox::StandardButtons buttons{};
-  OnNextModal([&](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(box, nullptr);
-    caption = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    buttons = box->standardButtons();
-    box->button(QMessageBox::Ok)->click();
-  });
+  SeenBox box;
+  AcceptNextBox(box);
   EXPECT_EQ(RunToTheEnd(), 0);
-  EXPECT_EQ(caption, QStringLiteral("Ошибочка"));
-  EXPECT_EQ(text, QStringLiteral("Не найден файл с матом"));
-  EXPECT_EQ(icon, QMessageBox::Critical);
-  EXPECT_EQ(buttons, QMessageBox::Ok);
+  EXPECT_EQ(box.caption, QStringLiteral("Ошибочка"));
+  EXPECT_EQ(box.text, QStringLiteral("Не найден файл с матом"));
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.buttons, QMessageBox::Ok);
   // The age question closed by itself, refused, and the window never showed.
   EXPECT_EQ(intro.result(), TfrmIntro::kRefused);
   EXPECT_TRUE(main.CloseRequested());
@@ -259,22 +267,15 @@ class Thrower : public QObject {
 
 TEST(ExceptionBox, EscapingExceptionIsShownAndTheRunGoesOn) {
   auto* app = static_cast<TApplication*>(QApplication::instance());
-  QString caption, text;
-  QMessageBox::Icon icon{};
-  OnNextModal([&](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(box, nullptr);
-    caption = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    box->button(QMessageBox::Ok)->click();
-  });
+  SeenBox box;
+  AcceptNextBox(box);
   Thrower thrower;
   QEvent event(QEvent::User);
   EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
-  EXPECT_EQ(caption, app->Title());
-  EXPECT_EQ(text, QStringLiteral("Список переполнен."));
-  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(box.caption, app->Title());
+  EXPECT_EQ(box.text, QStringLiteral("Список переполнен."));
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.buttons, QMessageBox::Ok);
 }
 
 }  // namespace
