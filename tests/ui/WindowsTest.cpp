@@ -237,6 +237,24 @@ TEST_F(Windows, LinksOpenTheirTargets) {
   EXPECT_EQ(catcher.urls, expected);
 }
 
+TEST(Application, DrawsItsIconAtTheIconSizes) {
+  for (int size : {32, 64}) {
+    const QImage image = QApplication::windowIcon().pixmap(size).toImage();
+    ASSERT_EQ(image.width(), size);
+    // The tousled hair is red, the eyes blue.
+    bool red = false;
+    bool blue = false;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        red = red || (c.red() > 200 && c.green() < 100 && c.blue() < 60);
+        blue = blue || (c.blue() > 200 && c.red() < 80);
+      }
+    }
+    EXPECT_TRUE(red && blue) << size;
+  }
+}
+
 TEST(ExceptionBox, AddsAFullStopOnlyAfterAHigherCode) {
   const std::pair<QString, QString> cases[] = {
       {"Out of memory", "Out of memory."},
