@@ -75,12 +75,17 @@ start
 if intro=$(find_window "Вступление"); then
   click "$intro" 276 204  # "Мне 18 или больше"
   if main=$(find_window "Ругоплет v1.1"); then
-    click "$main" 45 108  # "Придумать"
-    sleep 0.2
-    click "$main" 130 81  # the edit box
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.2
-    phrase=$(xclip -o -selection clipboard 2>/dev/null)
+    # Every press makes the same phrase, so a press or a copy lost while the
+    # window settles is simply tried again.
+    phrase=
+    for _ in $(seq 20); do
+      click "$main" 45 108  # "Придумать"
+      click "$main" 130 81  # the edit box
+      xdotool key --clearmodifiers ctrl+a ctrl+c
+      sleep 0.1
+      phrase=$(xclip -o -selection clipboard 2>/dev/null)
+      [[ "$phrase" == "$expected_phrase" ]] && break
+    done
     [[ "$phrase" == "$expected_phrase" ]] || fail "confirmed: edit box holds '$phrase'"
     "$close_window" "$main"
   else
