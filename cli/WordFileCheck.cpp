@@ -124,14 +124,13 @@ class Checker {
   }
 
   void Gather() {
-    std::map<std::string, std::size_t> firstLineOf;  // lower-cased names of first occurrences
+    NameMap<std::size_t> firstLineOf;  // names of first occurrences -> their lines
     Section* current = nullptr;
     bool repeatedSection = false;
     const std::string_view text(decoded_.text);
     ForEachLine(text, [&](const ProfileLine& line) {
       if (line.kind == ProfileLine::Kind::Section) {
-        const std::string folded = Folded(line.name);
-        const auto [first, isNew] = firstLineOf.try_emplace(folded, line.lineNumber);
+        const auto [first, isNew] = firstLineOf.try_emplace(line.name, line.lineNumber);
         repeatedSection = !isNew;
         if (repeatedSection) {
           Report(line.lineNumber, "section [" + Text(line.name) + "] repeats the one at line " +
@@ -148,7 +147,7 @@ class Checker {
       if (current == nullptr) {
         // Lines before any header form the section named "".
         sections_.push_back({{}, line.lineNumber, {}, true});
-        firstLineOf.try_emplace("", line.lineNumber);
+        firstLineOf.try_emplace(std::string_view(), line.lineNumber);
         current = &sections_.back();
       }
       const std::string_view raw = text.substr(line.begin, line.end - line.begin);
@@ -169,20 +168,12 @@ class Checker {
       current->keys.push_back(key);
     });
     for (const Section& section : sections_) {
-      if (!section.headerless) index_.emplace(Folded(section.name), &section);
+      if (!section.headerless) index_.emplace(section.name, &section);
     }
-  }
-
-  static std::string Folded(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
-    return out;
   }
 
   const Section* Find(std::string_view name) const {
-    const auto found = index_.find(Folded(name));
+    const auto found = index_.find(name);
     return found == index_.end() ? nullptr : found->second;
   }
 
@@ -395,7 +386,7 @@ class Checker {
 
   DecodedText decoded_;
   std::deque<Section> sections_;  // stable addresses while growing
-  std::map<std::string, const Section*> index_;
+  NameMap<const Section*> index_;
   std::set<const Section*> reached_;
   std::vector<Finding> findings_;
 };

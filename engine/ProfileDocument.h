@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/ProfileLines.h"
@@ -38,15 +37,6 @@ class ProfileDocument {
   std::string_view Text() const { return text_; }
 
  private:
-  struct NameHasher {
-    std::size_t operator()(std::string_view s) const { return NameHash(s); }
-  };
-  struct NameEquals {
-    bool operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
-  };
-  template <class Value>
-  using NameMap = std::unordered_map<std::string_view, Value, NameHasher, NameEquals>;
-
   // Key line of a section: the value with quotes still on, or none for a
   // key without '='.
   using KeyMap = NameMap<std::optional<std::string_view>>;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 
 namespace rugo {
 
@@ -17,6 +18,17 @@ bool NamesEqual(std::string_view a, std::string_view b);
 
 // A hash that agrees with NamesEqual.
 std::size_t NameHash(std::string_view name);
+
+// A map keyed by section or key names, matched as NamesEqual says. The keys
+// are views: what they point into must outlive the map.
+struct NameHasher {
+  std::size_t operator()(std::string_view s) const { return NameHash(s); }
+};
+struct NameEquals {
+  bool operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
+};
+template <class Value>
+using NameMap = std::unordered_map<std::string_view, Value, NameHasher, NameEquals>;
 
 struct ProfileLine {
   enum class Kind {

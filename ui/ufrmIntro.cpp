@@ -1,8 +1,8 @@
 #include "ui/ufrmIntro.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 
+#include "ui/Application.h"
 #include "ui/ui_ufrmIntro.h"
 
 TfrmIntro* frmIntro = nullptr;
@@ -27,11 +27,7 @@ void TfrmIntro::sbpYesClick() { done(kConfirmed); }
 void TfrmIntro::spbNoClick() { done(kRefused); }
 
 void TfrmIntro::showEvent(QShowEvent* event) {
-  if (const QScreen* screen = this->screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
   QDialog::showEvent(event);
 }
 

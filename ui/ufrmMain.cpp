@@ -5,12 +5,12 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QUrl>
 #include <chrono>
 
 #include "engine/FileState.h"
 #include "engine/PhraseComposer.h"
+#include "ui/Application.h"
 #include "ui/AuthorSettings.h"
 #include "ui/ufrmIntro.h"
 #include "ui/ui_ufrmMain.h"
@@ -55,11 +55,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (const QScreen* screen = this->screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
   // An exception from here is shown in the exception box, and the window is
   // shown all the same.
   FormShow();

@@ -128,6 +128,15 @@ TEST(ComposePhrase, FallsBackToDefaults) {
   }
 }
 
+// The distinct phrases of size 1 that 200 presses after `seed` make.
+std::set<std::string> PhrasesOf(const ProfileReader& reader, std::uint32_t seed) {
+  RandomSource random;
+  random.SeedRandom(seed);
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(ComposePhrase(reader, 1, random));
+  return seen;
+}
+
 TEST(ComposePhrase, NegativeFragmentCountPicksAmongItsKeys) {
   const RecordingReader reader({{{"1", "count"}, "1"},
                                 {{"1.1", "count"}, "-3"},
@@ -135,21 +144,13 @@ TEST(ComposePhrase, NegativeFragmentCountPicksAmongItsKeys) {
                                 {{"1.1", "2"}, "2"},
                                 {{"1.1", "3"}, "3"},
                                 {{"1.1", "4"}, "4"}});
-  RandomSource random;
-  random.SeedRandom(1);
-  std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(ComposePhrase(reader, 1, random));
-  EXPECT_EQ(seen, (std::set<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(PhrasesOf(reader, 1), (std::set<std::string>{"1", "2", "3"}));
 }
 
 TEST(ComposePhrase, LargerFragmentCountSometimesAddsNothing) {
   const RecordingReader reader(
       {{{"1", "count"}, "1"}, {{"1.1", "count"}, "4"}, {{"1.1", "1"}, "a"}, {{"1.1", "2"}, "b"}});
-  RandomSource random;
-  random.SeedRandom(3);
-  std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(ComposePhrase(reader, 1, random));
-  EXPECT_EQ(seen, (std::set<std::string>{"", "a", "b"}));
+  EXPECT_EQ(PhrasesOf(reader, 3), (std::set<std::string>{"", "a", "b"}));
 }
 
 TEST(ComposePhrase, MostNegativeFragmentCountReadsKeyPast32Bits) {
