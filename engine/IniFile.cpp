@@ -20,6 +20,11 @@ std::int32_t ProfileReader::ReadInteger(std::string_view section, std::string_vi
   return StrToIntDef(ReadString(section, key, ""), defaultValue);
 }
 
+std::int64_t ProfileReader::NextSlotSection(std::string_view /*size*/, std::int64_t from,
+                                            std::int64_t /*last*/) const {
+  return from;
+}
+
 TIniFile::TIniFile(std::string fileName, Clock clock)
     : fileName_(std::move(fileName)), clock_(std::move(clock)) {}
 
@@ -48,6 +53,18 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
   const ProfileDocument* document = Current();
   if (document == nullptr) return std::string(defaultValue);
   return document->Find(section, key).value_or(std::string(defaultValue));
+}
+
+}  // namespace rugo
+
+namespace rugo {
+
+std::int64_t TIniFile::NextSlotSection(std::string_view size, std::int64_t from,
+                                       std::int64_t last) const {
+  const ProfileDocument* document = Current();
+  // Without a file no section exists.
+  if (document == nullptr) return last + 1;
+  return document->NextSlotSection(size, from, last);
 }
 
 }  // namespace rugo

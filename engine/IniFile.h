@@ -28,6 +28,13 @@ class ProfileReader {
   // `defaultValue`.
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t defaultValue) const;
+
+  // The first slot number in `from` ... `last` whose section "size.slot"
+  // exists, or last + 1 when none does. A reader that cannot tell cheaply
+  // answers `from`. Lets the composer pass over long runs of slots that have
+  // no section without asking for each of them.
+  virtual std::int64_t NextSlotSection(std::string_view size, std::int64_t from,
+                                       std::int64_t last) const;
 };
 
 // The reader of one word file at a fixed path. Construction only records the
@@ -52,6 +59,8 @@ class TIniFile final : public ProfileReader {
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override;
+  std::int64_t NextSlotSection(std::string_view size, std::int64_t from,
+                               std::int64_t last) const override;
 
  private:
   // The file as it is now, or nullptr when it cannot be read.

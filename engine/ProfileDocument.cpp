@@ -1,6 +1,23 @@
 #include "engine/ProfileDocument.h"
 
+#include <algorithm>
+
 namespace rugo {
+namespace {
+
+// The number written as the composer writes slot numbers (decimal, no sign,
+// no leading zero, at least 1), or nullopt.
+std::optional<std::int64_t> SlotNumber(std::string_view text) {
+  if (text.empty() || text.size() > 18 || text.front() == '0') return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
 
 std::string_view StripQuotes(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -65,6 +82,29 @@ std::optional<std::string> ProfileDocument::Find(std::string_view section,
 
   const std::string_view value = CutToUnits(StripQuotes(*entry->second), encoding_, kMaxValueUnits);
   return ToUtf8(value, encoding_);
+}
+
+}  // namespace rugo
+
+namespace rugo {
+
+std::int64_t ProfileDocument::NextSlotSection(std::string_view size, std::int64_t from,
+                                              std::int64_t last) const {
+  if (!slotNumbers_) {
+    slotNumbers_ = std::make_unique<NameMap<std::vector<std::int64_t>>>();
+    for (const auto& [name, index] : sectionIndex_) {
+      const std::size_t dot = name.rfind('.');
+      if (dot == std::string_view::npos) continue;
+      if (const auto slot = SlotNumber(name.substr(dot + 1))) {
+        (*slotNumbers_)[name.substr(0, dot)].push_back(*slot);
+      }
+    }
+    for (auto& [name, slots] : *slotNumbers_) std::sort(slots.begin(), slots.end());
+  }
+  const auto found = slotNumbers_->find(TrimBlanks(size));
+  if (found == slotNumbers_->end()) return last + 1;
+  const auto next = std::lower_bound(found->second.begin(), found->second.end(), from);
+  return (next == found->second.end() || *next > last) ? last + 1 : *next;
 }
 
 }  // namespace rugo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ class ProfileDocument {
   // repeated keys counts.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
+  // The first j in from ... last for which a section "size.j" exists (j
+  // written in decimal as the composer writes it), or last + 1.
+  std::int64_t NextSlotSection(std::string_view size, std::int64_t from, std::int64_t last) const;
+
   TextEncoding Encoding() const { return encoding_; }
   std::string_view Text() const { return text_; }
 
@@ -54,6 +59,8 @@ class ProfileDocument {
   TextEncoding encoding_;
   std::vector<Section> sections_;
   NameMap<std::size_t> sectionIndex_;  // name of a first occurrence -> sections_
+  // Size section name -> sorted numbers of its slot sections; built on first use.
+  mutable std::unique_ptr<NameMap<std::vector<std::int64_t>>> slotNumbers_;
 };
 
 }  // namespace rugo

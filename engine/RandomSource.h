@@ -22,6 +22,25 @@ class RandomSource {
   // truncating division, 0 ... |n|-1 (negative n included).
   std::int32_t RandomIndex(std::int32_t n) { return n == 0 ? 0 : Draw() % n; }
 
+  // Advances the state as `draws` calls of Draw() would, in O(log draws).
+  void Skip(std::uint64_t draws) {
+    std::uint64_t multiplier = 1;
+    std::uint64_t increment = 0;
+    std::uint64_t stepMultiplier = kMultiplier;
+    std::uint64_t stepIncrement = 1;
+    for (; draws != 0; draws >>= 1) {
+      if ((draws & 1) != 0) {
+        multiplier *= stepMultiplier;
+        increment = increment * stepMultiplier + stepIncrement;
+      }
+      stepIncrement *= stepMultiplier + 1;
+      stepMultiplier *= stepMultiplier;
+    }
+    state_ = state_ * multiplier + increment;
+  }
+
+  friend bool operator==(const RandomSource&, const RandomSource&) = default;
+
  private:
   static constexpr std::uint64_t kMultiplier = 0x0000015A00004E35ull;
   std::uint64_t state_ = 0;

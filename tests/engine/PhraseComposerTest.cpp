@@ -8,6 +8,7 @@
 
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
+#include "tests/support/TempDir.h"
 
 namespace rugo {
 namespace {
@@ -56,6 +57,64 @@ TEST(RandomSource, PicksStayInRangeAndZeroCostsNoDraw) {
   // The seed fills only the low half of the state: a full 32-bit seed.
   random.SeedRandom(0xFFFFFFFFu);
   EXPECT_GE(random.Draw(), 0);
+}
+
+TEST(RandomSource, SkipEqualsThatManyDraws) {
+  for (std::uint64_t n : {0ull, 1ull, 2ull, 3ull, 1000ull, 123457ull}) {
+    RandomSource drawn;
+    drawn.SeedRandom(42);
+    RandomSource skipped = drawn;
+    for (std::uint64_t i = 0; i < n; ++i) drawn.Draw();
+    skipped.Skip(n);
+    EXPECT_EQ(skipped, drawn) << n;
+    EXPECT_EQ(skipped.Draw(), drawn.Draw()) << n;
+  }
+}
+
+// A word file read without passing over slots: every read is made.
+class EveryRead final : public ProfileReader {
+ public:
+  explicit EveryRead(const ProfileReader& inner) : inner_(inner) {}
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue) const override {
+    return inner_.ReadString(section, key, defaultValue);
+  }
+
+ private:
+  const ProfileReader& inner_;
+};
+
+TEST(ComposePhrase, PassingOverSlotsWithoutSectionsChangesNothing) {
+  const test::TempDir dir;
+  const TIniFile file(
+      dir.Write("rugo.ini",
+                "[1]\ncount=40\n[1.1]\ncount=3\n1=a\n2=b\n3=c\n[1.7]\ncount=-2\n1=d\n2=e\n"
+                "[1.8]\ncount=0\n1=f\n[1.40]\ncount=5\n1=g\n3=h\n[1.41]\n1=never\n[1.x]\n1=no\n"
+                "[2]\ncount=3\n"));
+  const EveryRead slow(file);
+  for (std::uint32_t seed : {0u, 1u, 77u, 4000000000u}) {
+    for (std::int32_t size : {1, 2, 3}) {
+      RandomSource fast;
+      fast.SeedRandom(seed);
+      RandomSource reference = fast;
+      for (int press = 0; press < 20; ++press) {
+        EXPECT_EQ(ComposePhrase(file, size, fast), ComposePhrase(slow, size, reference));
+      }
+      EXPECT_EQ(fast, reference);
+    }
+  }
+}
+
+TEST(ComposePhrase, LargestSlotCountEndsAtOnce) {
+  const test::TempDir dir;
+  const TIniFile file(dir.Write(
+      "rugo.ini", "[1]\ncount=2147483647\n[1.1]\n1=a\n[1.2147483647]\n1=z\n[1.2147483648]\n1=no"));
+  RandomSource random;
+  random.SeedRandom(5);
+  RandomSource expected = random;
+  EXPECT_EQ(ComposePhrase(file, 1, random), "az");
+  expected.Skip(2147483647);  // one draw a slot
+  EXPECT_EQ(random, expected);
 }
 
 TEST(ComposePhrase, ReadsAndDrawsInTheDocumentedOrder) {
@@ -174,6 +233,13 @@ TEST(LoadSizeNames, ListsSizesInOrderReadingTheCountEachTime) {
                                           "config/count|", "3/name|", "config/count|"};
   EXPECT_EQ(reader.reads, reads);
   EXPECT_TRUE(LoadSizeNames(RecordingReader({})).empty());
+}
+
+TEST(LoadSizeNames, StopsAtTheLongestList) {
+  const RecordingReader reader({{{"config", "count"}, "2147483647"}, {{"2", "name"}, "Two"}});
+  const auto names = LoadSizeNames(reader);
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(kMaxSizeNames));
+  EXPECT_EQ(names[1], "Two");
 }
 
 }  // namespace
