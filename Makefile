@@ -1,5 +1,7 @@
-# The two commands of the README. Everything else is CMake's.
-.PHONY: setup test run build clean
+# The commands of the README. Everything else is CMake's.
+.PHONY: setup build test run fuzz clean
+
+FUZZ_SECONDS ?= 60
 
 setup:
 	@scripts/setup test
@@ -8,11 +10,23 @@ build: setup
 	cmake --preset default
 	cmake --build --preset default
 
+# Every test, then every test again built with the address and
+# undefined-behaviour sanitizers.
 test: build
 	ctest --preset default
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
 
 run: build
 	@scripts/run
 
+# Each fuzz target for FUZZ_SECONDS seconds.
+fuzz:
+	@scripts/setup fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-release
+	rm -rf build build-release build-sanitize build-fuzz

@@ -16,7 +16,23 @@ cleanup() {
 trap cleanup EXIT
 
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+passed=0
+failed=0
+failures_before=0
+# Starts the next scenario, counting the one before as passed or failed.
+scenario() {
+  if [[ -n "${current:-}" ]]; then
+    if ((failures > failures_before)); then failed=$((failed + 1)); else passed=$((passed + 1)); fi
+  fi
+  current=$1
+  failures_before=$failures
+  [[ -n "$1" ]] && echo "$1"
+}
+fail() {
+  echo "FAIL: $*"
+  [[ -s "$work/log" ]] && sed "s/^/  program: /" "$work/log" | head -n 40
+  failures=$((failures + 1))
+}
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 server_pid=$!
@@ -69,7 +85,7 @@ expect_exit_0() {
   [[ $status -eq 0 ]] || fail "$1: exit status $status"
 }
 
-echo "confirmed: a press shows the phrase"
+scenario "confirmed: a press shows the phrase"
 cp "$work/rugo.ini" "$work/app/rugo.ini"
 start
 if intro=$(find_window "Вступление"); then
@@ -98,7 +114,7 @@ else
 fi
 expect_exit_0 "confirmed"
 
-echo "refused: the program ends"
+scenario "refused: the program ends"
 start
 if intro=$(find_window "Вступление"); then
   click "$intro" 276 236  # "Мне еще нет 18"
@@ -108,7 +124,7 @@ else
 fi
 expect_exit_0 "refused"
 
-echo "closed: the age question's close box ends the program"
+scenario "closed: the age question's close box ends the program"
 start
 if intro=$(find_window "Вступление"); then
   "$close_window" "$intro"
@@ -118,7 +134,7 @@ else
 fi
 expect_exit_0 "closed"
 
-echo "missing word file: the box, then the end"
+scenario "missing word file: the box, then the end"
 rm "$work/app/rugo.ini"
 start
 if box=$(find_window "Ошибочка"); then
@@ -131,5 +147,6 @@ fi
 expect_exit_0 "missing"
 xdotool search --onlyvisible --name "^Ругоплет v1.1\$" >/dev/null 2>&1 && fail "missing: main window shown"
 
-echo "$((4 - failures)) passed, $failures failed"
+scenario ""
+echo "$passed passed, $failed failed"
 [[ $failures -eq 0 ]]
