@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -53,12 +54,34 @@ ProfileLine ClassifyLine(std::string_view line);
 // ends at any run of CR and LF bytes; blank runs of line ends make no lines.
 template <class Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
+  const std::size_t n = text.size();
+  // The next CR and LF at or after the current line, each found once by a
+  // fast search and kept until the scan passes it.
+  std::size_t nextCr = 0;
+  std::size_t nextLf = 0;
+  auto next = [&](char c, std::size_t& at, std::size_t from) {
+    if (at != n && at < from) {
+      const void* hit = std::memchr(text.data() + from, c, n - from);
+      at = hit == nullptr ? n
+                          : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    }
+  };
+  if (n != 0) {
+    nextCr = n;
+    nextLf = n;
+    const void* cr = std::memchr(text.data(), '\r', n);
+    const void* lf = std::memchr(text.data(), '\n', n);
+    if (cr != nullptr)
+      nextCr = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
+    if (lf != nullptr)
+      nextLf = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
+  }
   std::size_t lineNumber = 1;
   std::size_t pos = 0;
-  const std::size_t n = text.size();
   while (pos < n) {
-    std::size_t stop = pos;
-    while (stop < n && text[stop] != '\n' && text[stop] != '\r') ++stop;
+    next('\r', nextCr, pos);
+    next('\n', nextLf, pos);
+    std::size_t stop = nextCr < nextLf ? nextCr : nextLf;
     ProfileLine line = ClassifyLine(text.substr(pos, stop - pos));
     line.lineNumber = lineNumber;
     line.begin = pos;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace rugo {
 namespace {
@@ -104,10 +105,8 @@ bool IsValidUtf8(std::string_view bytes) {
   while (i < n) {
     // Plain ASCII goes eight bytes at a time.
     while (i + 8 <= n) {
-      std::uint64_t word = 0;
-      for (std::size_t k = 0; k < 8; ++k) {
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i + k])) << (8 * k);
-      }
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
       if ((word & 0x8080808080808080ull) != 0) break;
       i += 8;
     }

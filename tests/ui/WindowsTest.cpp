@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
@@ -205,6 +209,97 @@ TEST_F(Windows, EmptySizeListPressesReadSectionZero) {
   EXPECT_EQ(sizes->currentIndex(), -1);
   Click(&main, "spbNew");
   EXPECT_EQ(History(), QStringList{"zero"});
+}
+
+TEST_F(Windows, DirectoryNamedLikeTheWordFileIsNoWordFile) {
+  std::filesystem::create_directory(dir.File("rugo.ini"));
+  SeenBox box;
+  AcceptNextBox(box);
+  EXPECT_EQ(RunToTheEnd(), 0);
+  EXPECT_EQ(box.text, QStringLiteral("Не найден файл с матом"));
+  EXPECT_TRUE(main.CloseRequested());
+}
+
+TEST_F(Windows, UnreadableWordFileMakesEmptyPhrases) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string path = dir.Write("rugo.ini", kWordFile);
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  // The file exists, so there is no box: the age question comes first.
+  OnNextModal([](QWidget* w) {
+    EXPECT_NE(qobject_cast<TfrmIntro*>(w), nullptr);
+    Click(w, "sbpYes");
+  });
+  main.show();
+  EXPECT_FALSE(main.CloseRequested());
+  EXPECT_EQ(Child<QComboBox>(&main, "cmbSize")->count(), 0);
+  Click(&main, "spbNew");
+  EXPECT_EQ(History(), QStringList{""});
+}
+
+TEST_F(Windows, EachPressSeesTheFileAsItIsThen) {
+  dir.Write("rugo.ini", kWordFile);
+  StartUp("sbpYes");
+  const std::string path = dir.File("rugo.ini");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    QString phrase;
+  };
+  const Step steps[] = {
+      {"deleted", [&] { std::filesystem::remove(path); }, ""},
+      {"written again", [&] { dir.Write("rugo.ini", kWordFile); }, "ab"},
+      {"edited in place, same size",
+       [&] {
+         std::string edited = kWordFile;
+         edited.replace(edited.find("1=a"), 3, "1=A");
+         dir.Write("rugo.ini", edited);
+       },
+       "Ab"},
+      {"truncated", [&] { std::filesystem::resize_file(path, 0); }, ""},
+      {"replaced by another file",
+       [&] {
+         dir.Write("other.ini", "[1]\ncount=1\n[1.1]\n1=other\n");
+         std::filesystem::rename(dir.File("other.ini"), path);
+       },
+       "other"},
+      {"made a directory",
+       [&] {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       },
+       ""},
+  };
+  QStringList expected;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Click(&main, "spbNew");
+    EXPECT_EQ(EditText(), step.phrase);
+    expected << step.phrase;
+  }
+  EXPECT_EQ(History(), expected);  // nothing lost on the way
+}
+
+TEST_F(Windows, CountsAtTheirExtremesStartAndPressAtOnce) {
+  dir.Write("rugo.ini",
+            "[config]\ncount=2147483647\n[1]\nname=A\ncount=2147483647\n[1.1]\n"
+            "count=-2147483648\n1=a\n[1.2147483647]\n1=z\n");
+  StartUp("sbpYes");
+  auto* sizes = Child<QComboBox>(&main, "cmbSize");
+  EXPECT_EQ(sizes->count(), 65536);
+  EXPECT_EQ(sizes->currentIndex(), 0);
+  Click(&main, "spbNew");
+  EXPECT_TRUE(EditText().endsWith(QLatin1Char('z')));
+}
+
+TEST_F(Windows, GigabyteWordFileStartsAndPresses) {
+  const std::string path =
+      dir.Write("rugo.ini", "[config]\ncount=1\n[1]\nname=Big\ncount=1\n[1.1]\n1=x\n[1.2]\n");
+  std::filesystem::resize_file(path, 1ull << 30);  // sparse NUL bytes
+  StartUp("sbpYes");
+  EXPECT_EQ(Child<QComboBox>(&main, "cmbSize")->itemText(0), QStringLiteral("Big"));
+  Click(&main, "spbNew");
+  EXPECT_EQ(History(), QStringList{"x"});
 }
 
 class UrlCatcher : public QObject {
