@@ -1,5 +1,5 @@
 # The commands of the README. Everything else is CMake's.
-.PHONY: setup build test run fuzz clean
+.PHONY: setup build test run fuzz package clean
 
 FUZZ_SECONDS ?= 60
 
@@ -27,6 +27,11 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	scripts/fuzz $(FUZZ_SECONDS)
+
+# A Debian package of the optimised build, in build-release/.
+package: setup
+	cmake --preset release
+	cmake --build --preset release --target package
 
 clean:
 	rm -rf build build-release build-sanitize build-fuzz

@@ -39,9 +39,8 @@ class DocumentReader final : public rugo::ProfileReader {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const auto seed = input.ConsumeIntegral<std::uint32_t>();
-  const auto sizeNumber =
-      input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int32_t>(-1, 4)
-                          : input.ConsumeIntegral<std::int32_t>();
+  const auto sizeNumber = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int32_t>(-1, 4)
+                                              : input.ConsumeIntegral<std::int32_t>();
   const rugo::ProfileDocument document(input.ConsumeRemainingBytesAsString());
   const DocumentReader reader(document, true);
   const DocumentReader everyRead(document, false);

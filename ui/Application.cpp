@@ -16,7 +16,7 @@ void CentreOnScreen(QWidget& window) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("rugoplet"));
   setApplicationVersion(QStringLiteral("1.1.0.0"));
-  setDesktopFileName(QStringLiteral("rugoplet"));
+  setDesktopFileName(QStringLiteral("org.example.Rugoplet"));
   setWindowIcon(QIcon(QStringLiteral(":/rugoplet.svg")));
   // The windows are drawn for "MS Sans Serif" at 11 pixels; where it is
   // missing, a sans-serif face with Cyrillic letters of about its size.

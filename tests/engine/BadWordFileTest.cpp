@@ -56,13 +56,16 @@ TEST(BadWordFile, AnyBytesGiveDefaultsOrValidText) {
   const Case cases[] = {
       {"binary garbage", Garbage(1 << 16, 1)},
       {"garbage after a good start", header + Garbage(1 << 16, 2)},
-      {"garbage with line ends", [] {
+      {"garbage with line ends",
+       [] {
          std::string g = Garbage(1 << 16, 3);
          for (std::size_t i = 0; i < g.size(); i += 17) g[i] = '\n';
          return g;
        }()},
       {"nothing but NUL bytes", std::string(4096, '\0')},
-      {"NUL bytes between lines", "[config]\0\ncount=1\0\n[1]\n\0name=A\ncount=\0" "1\n"s},
+      {"NUL bytes between lines",
+       "[config]\0\ncount=1\0\n[1]\n\0name=A\ncount=\0"
+       "1\n"s},
       {"no line ends at all", "[config]count=1[1]name=A count=1 [1.1]1=a"},
       {"lone CR line ends", "[config]\rcount=1\r[1]\rname=A\rcount=1\r[1.1]\r1=a"},
       {"UTF-16 mark and an odd byte", "\xFF\xFE[\0c\0]\0x"s},
@@ -114,8 +117,8 @@ TEST(BadWordFile, CountsAtTheirExtremes) {
       {"smallest slot count", "[config]\ncount=1\n[1]\ncount=$80000000\n" + slot, 1, ""},
       {"one past the hexadecimal range", "[config]\ncount=1\n[1]\ncount=$100000000\n" + slot, 1,
        ""},
-      {"largest fragment count",
-       "[config]\ncount=1\n[1]\ncount=1\n[1.1]\ncount=2147483647\n1=a\n", 1, "a"},
+      {"largest fragment count", "[config]\ncount=1\n[1]\ncount=1\n[1.1]\ncount=2147483647\n1=a\n",
+       1, "a"},
       {"smallest fragment count",
        "[config]\ncount=1\n[1]\ncount=1\n[1.1]\ncount=-2147483648\n1=a\n", 1, "a"},
   };
@@ -133,8 +136,8 @@ TEST(BadWordFile, CountsAtTheirExtremes) {
 
 TEST(BadWordFile, GigabyteFileIsReadLikeAnyOther) {
   const TempDir dir;
-  const std::string path = dir.Write(
-      "rugo.ini", "[config]\ncount=1\n[1]\nname=Big\ncount=1\n[1.1]\n1=x\n[1.2]\n");
+  const std::string path =
+      dir.Write("rugo.ini", "[config]\ncount=1\n[1]\nname=Big\ncount=1\n[1.1]\n1=x\n[1.2]\n");
   // The rest is a gigabyte of NUL bytes, held sparse on disk.
   std::filesystem::resize_file(path, 1ull << 30);
   const TIniFile ini(path, Settled());

@@ -1,5 +1,7 @@
 // The windows, driven in-process as a user would drive them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -11,9 +13,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
