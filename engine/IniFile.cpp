@@ -35,13 +35,19 @@ const ProfileDocument* TIniFile::Current() const {
     const auto stamp = StampOf(fileName_);
     if (stamp && *stamp == stamp_) return document_.get();
   }
-  document_.reset();
   settled_ = false;
   const std::int64_t startedNs = clock_();
   auto contents = ReadWholeFile(fileName_);
-  if (!contents) return nullptr;
+  if (!contents) {
+    document_.reset();
+    return nullptr;
+  }
   ++loads_;
-  document_ = std::make_unique<ProfileDocument>(std::move(contents->bytes));
+  // Read again but unchanged (as for a file too recent to trust its stamp):
+  // the parse still holds.
+  if (!document_ || !document_->Holds(contents->bytes)) {
+    document_ = std::make_unique<ProfileDocument>(std::move(contents->bytes));
+  }
   stamp_ = contents->stamp;
   const std::int64_t lastChangeNs = std::max(stamp_.modifiedNs, stamp_.changedNs);
   settled_ = contents->unchanged && startedNs - lastChangeNs >= kTimestampGranularityNs;

@@ -54,7 +54,7 @@ class TIniFile final : public ProfileReader {
 
   const std::string& FileName() const { return fileName_; }
 
-  // How many times the file has been read and parsed so far.
+  // How many times the file has been read so far.
   std::size_t LoadCount() const { return loads_; }
 
   std::string ReadString(std::string_view section, std::string_view key,

@@ -28,6 +28,7 @@ std::string_view StripQuotes(std::string_view value) {
 }
 
 ProfileDocument::ProfileDocument(std::string bytes) {
+  utf8Mark_ = std::string_view(bytes).starts_with("\xEF\xBB\xBF");
   DecodedText decoded = DecodeFileBytes(std::move(bytes));
   text_ = std::move(decoded.text);
   encoding_ = decoded.encoding;
@@ -47,6 +48,21 @@ ProfileDocument::ProfileDocument(std::string bytes) {
       sections_.push_back(Section{0, text.size(), nullptr});
     }
   });
+}
+
+bool ProfileDocument::Holds(std::string_view bytes) const {
+  switch (encoding_) {
+    case TextEncoding::Cp1251:
+      return bytes == text_;
+    case TextEncoding::Utf8:
+      // The mark decides the encoding of a file that is not valid UTF-8.
+      if (bytes.starts_with("\xEF\xBB\xBF") != utf8Mark_) return false;
+      if (utf8Mark_) bytes.remove_prefix(3);
+      return bytes == text_;
+    case TextEncoding::Utf16:
+      break;
+  }
+  return false;
 }
 
 std::optional<std::string> ProfileDocument::InFileEncoding(std::string_view name) const {

@@ -38,6 +38,9 @@ class ProfileDocument {
   // written in decimal as the composer writes it), or last + 1.
   std::int64_t NextSlotSection(std::string_view size, std::int64_t from, std::int64_t last) const;
 
+  // True when `bytes` would make this same document.
+  bool Holds(std::string_view bytes) const;
+
   TextEncoding Encoding() const { return encoding_; }
   std::string_view Text() const { return text_; }
 
@@ -57,6 +60,7 @@ class ProfileDocument {
 
   std::string text_;
   TextEncoding encoding_;
+  bool utf8Mark_ = false;  // the bytes began with a UTF-8 byte-order mark
   std::vector<Section> sections_;
   NameMap<std::size_t> sectionIndex_;  // name of a first occurrence -> sections_
   // Size section name -> sorted numbers of its slot sections; built on first use.

@@ -61,6 +61,18 @@ TEST(Freshness, RecentlyChangedFileIsReadAgainEachTime) {
   EXPECT_EQ(ini.LoadCount(), 2u);
 }
 
+TEST(Freshness, RereadFileKeepsItsEncodingDecision) {
+  const TempDir dir;
+  // Not valid UTF-8: the mark alone makes it UTF-8; without it, Windows-1251.
+  const std::string path = dir.Write("rugo.ini", "\xEF\xBB\xBF[s]\nk=\xEC");
+  const TIniFile ini(path, Ahead(kSecondNs));
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "\xEF\xBF\xBD");
+  dir.Write("rugo.ini", "[s]\nk=\xEC");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "\xD0\xBC");
+  dir.Write("rugo.ini", "[s]\nk=\xEC");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "\xD0\xBC");
+}
+
 TEST(Freshness, SameSizeEditWithinTheSameSecondIsSeen) {
   const TempDir dir;
   const std::string path = dir.Write("rugo.ini", "[s]\nk=1\n");
