@@ -1,5 +1,5 @@
 # The commands of the README. Everything else is CMake's.
-.PHONY: setup build test run fuzz package clean
+.PHONY: setup build test run fuzz bench package clean
 
 FUZZ_SECONDS ?= 60
 
@@ -28,10 +28,17 @@ fuzz:
 	cmake --build --preset fuzz
 	scripts/fuzz $(FUZZ_SECONDS)
 
+# Every benchmark of the optimised build, each figure beside its reference.
+bench:
+	@scripts/setup bench
+	cmake --preset bench
+	cmake --build --preset bench
+	scripts/bench
+
 # A Debian package of the optimised build, in build-release/.
 package: setup
 	cmake --preset release
 	cmake --build --preset release --target package
 
 clean:
-	rm -rf build build-release build-sanitize build-fuzz
+	rm -rf build build-release build-sanitize build-fuzz build-bench

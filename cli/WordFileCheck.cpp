@@ -68,10 +68,16 @@ std::string Ranges(const std::vector<std::pair<std::int64_t, std::int64_t>>& ran
   std::string out;
   std::size_t shown = 0;
   for (const auto& [from, to] : ranges) {
-    if (shown == 4) return out + ", ...";
+    if (shown == 4) {
+      out += ", ...";
+      break;
+    }
     if (shown++ > 0) out += ", ";
     out += IntToStr(from);
-    if (to > from) out += "-" + IntToStr(to);
+    if (to > from) {
+      out += '-';
+      out += IntToStr(to);
+    }
   }
   return out;
 }
