@@ -34,20 +34,32 @@ ProfileDocument::ProfileDocument(std::string bytes) {
   encoding_ = decoded.encoding;
 
   const std::string_view text(text_);
-  // Lines before the first header belong to the section named "", which
-  // exists only when such lines do.
-  ForEachLine(text, [&](const ProfileLine& line) {
+  // Only headers matter here, and the lines before the first one: they
+  // belong to the section named "", which exists only when a key line does.
+  ForEachLineExtent(text, [&](std::size_t begin, std::size_t end, std::size_t) {
+    std::size_t first = begin;
+    while (first < end && IsBlank(text[first])) ++first;
+    if (first == end) return;
+    if (text[first] != '[') {
+      if (sections_.empty() && text[first] != ';') AddHeaderlessSection();
+      return;
+    }
+    const ProfileLine line = ClassifyLine(text.substr(begin, end - begin));
     if (line.kind == ProfileLine::Kind::Section) {
-      if (!sections_.empty()) sections_.back().end = line.begin;
+      if (!sections_.empty()) sections_.back().end = begin;
       // Later occurrences of a name are never searched, but still end the
       // section before them.
       sectionIndex_.try_emplace(line.name, sections_.size());
-      sections_.push_back(Section{line.end, text.size(), nullptr});
-    } else if (line.kind == ProfileLine::Kind::Key && sections_.empty()) {
-      sectionIndex_.try_emplace(std::string_view(), 0);
-      sections_.push_back(Section{0, text.size(), nullptr});
+      sections_.push_back(Section{end, text.size(), nullptr});
+    } else if (sections_.empty()) {
+      AddHeaderlessSection();  // "[x=1" and the like are key lines
     }
   });
+}
+
+void ProfileDocument::AddHeaderlessSection() {
+  sectionIndex_.try_emplace(std::string_view(), 0);
+  sections_.push_back(Section{0, text_.size(), nullptr});
 }
 
 bool ProfileDocument::Holds(std::string_view bytes) const {

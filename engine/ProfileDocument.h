@@ -57,6 +57,7 @@ class ProfileDocument {
   // A requested name in the file's own encoding; nullopt when it cannot occur.
   std::optional<std::string> InFileEncoding(std::string_view name) const;
   const KeyMap& KeysOf(const Section& section) const;
+  void AddHeaderlessSection();
 
   std::string text_;
   TextEncoding encoding_;

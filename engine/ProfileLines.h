@@ -50,50 +50,47 @@ struct ProfileLine {
 // Classifies one line (without its line end).
 ProfileLine ClassifyLine(std::string_view line);
 
-// Calls `visit(const ProfileLine&)` for each line of `text`, in order. A line
-// ends at any run of CR and LF bytes; blank runs of line ends make no lines.
+// Calls `visit(begin, end, lineNumber)` for each line of `text`, in order:
+// the offsets of its first byte and one past its last. A line ends at any run
+// of CR and LF bytes; blank runs of line ends make no lines. Line numbers
+// count line ends as an editor does: CRLF, LF, lone CR.
 template <class Visit>
-void ForEachLine(std::string_view text, Visit&& visit) {
+void ForEachLineExtent(std::string_view text, Visit&& visit) {
   const std::size_t n = text.size();
-  // The next CR and LF at or after the current line, each found once by a
-  // fast search and kept until the scan passes it.
-  std::size_t nextCr = 0;
-  std::size_t nextLf = 0;
-  auto next = [&](char c, std::size_t& at, std::size_t from) {
-    if (at != n && at < from) {
-      const void* hit = std::memchr(text.data() + from, c, n - from);
-      at = hit == nullptr ? n
+  // The next CR and LF at or after the current line, each found by a fast
+  // search and kept until the scan passes it.
+  auto find = [&](char c, std::size_t from) {
+    const void* hit = std::memchr(text.data() + from, c, n - from);
+    return hit == nullptr ? n
                           : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-    }
   };
-  if (n != 0) {
-    nextCr = n;
-    nextLf = n;
-    const void* cr = std::memchr(text.data(), '\r', n);
-    const void* lf = std::memchr(text.data(), '\n', n);
-    if (cr != nullptr)
-      nextCr = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
-    if (lf != nullptr)
-      nextLf = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-  }
+  std::size_t nextCr = n == 0 ? n : find('\r', 0);
+  std::size_t nextLf = n == 0 ? n : find('\n', 0);
   std::size_t lineNumber = 1;
   std::size_t pos = 0;
   while (pos < n) {
-    next('\r', nextCr, pos);
-    next('\n', nextLf, pos);
+    if (nextCr < pos) nextCr = find('\r', pos);
+    if (nextLf < pos) nextLf = find('\n', pos);
     std::size_t stop = nextCr < nextLf ? nextCr : nextLf;
-    ProfileLine line = ClassifyLine(text.substr(pos, stop - pos));
-    line.lineNumber = lineNumber;
-    line.begin = pos;
-    line.end = stop;
-    visit(static_cast<const ProfileLine&>(line));
-    // Count the line ends in the run as an editor would: CRLF, LF, lone CR.
+    visit(pos, stop, lineNumber);
     while (stop < n && (text[stop] == '\n' || text[stop] == '\r')) {
       if (text[stop] == '\n' || stop + 1 >= n || text[stop + 1] != '\n') ++lineNumber;
       ++stop;
     }
     pos = stop;
   }
+}
+
+// Calls `visit(const ProfileLine&)` for each line of `text`, in order.
+template <class Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
+  ForEachLineExtent(text, [&](std::size_t begin, std::size_t end, std::size_t lineNumber) {
+    ProfileLine line = ClassifyLine(text.substr(begin, end - begin));
+    line.lineNumber = lineNumber;
+    line.begin = begin;
+    line.end = end;
+    visit(static_cast<const ProfileLine&>(line));
+  });
 }
 
 }  // namespace rugo

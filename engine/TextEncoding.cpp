@@ -100,20 +100,30 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
-  while (i < n) {
-    // Plain ASCII goes eight bytes at a time.
-    while (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + i, sizeof word);
-      if ((word & 0x8080808080808080ull) != 0) break;
-      i += 8;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      // Plain ASCII goes eight bytes at a time.
+      while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) break;
+        p += 8;
+      }
+      while (p < end && *p < 0x80) ++p;
+      continue;
     }
-    if (i >= n) break;
-    const std::size_t length = Utf8SequenceLength(bytes.substr(i));
+    // Two-byte sequences (Cyrillic among them) are the common case.
+    if (*p >= 0xC2 && *p <= 0xDF) {
+      if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+      p += 2;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(
+        std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
     if (length == 0) return false;
-    i += length;
+    p += length;
   }
   return true;
 }
