@@ -67,9 +67,18 @@ void BM_Press(benchmark::State& state) {
 }
 BENCHMARK(BM_Press)->Arg(10'000)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMicrosecond);
 
-void Touch(const std::string& path) {
-  // New modification and change times: the next read must read the file.
-  if (utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0) std::abort();
+// Edits the file in place, keeping its size: its last byte (a line end)
+// becomes a blank or a line end again. The next read must read and parse the
+// file anew.
+void Edit(const std::string& path) {
+  static bool blank = false;
+  blank = !blank;
+  const int fd = open(path.c_str(), O_WRONLY);
+  const char byte = blank ? ' ' : '\n';
+  if (fd < 0 || pwrite(fd, &byte, 1, static_cast<off_t>(std::filesystem::file_size(path) - 1)) != 1) {
+    std::abort();
+  }
+  close(fd);
 }
 
 // The first read after a change: the whole file read and parsed.
@@ -78,7 +87,7 @@ void BM_ReadAfterChange(benchmark::State& state) {
   const rugo::TIniFile ini(file.path);
   for (auto _ : state) {
     state.PauseTiming();
-    Touch(file.path);
+    Edit(file.path);
     state.ResumeTiming();
     benchmark::DoNotOptimize(ini.ReadString("1", "count", ""));
   }
@@ -95,7 +104,7 @@ void BM_PressAfterChange(benchmark::State& state) {
   random.SeedRandom(1);
   for (auto _ : state) {
     state.PauseTiming();
-    Touch(file.path);
+    Edit(file.path);
     state.ResumeTiming();
     benchmark::DoNotOptimize(rugo::ComposePhrase(ini, 1, random));
   }

@@ -48,7 +48,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(RUGO_BUILD_UI)
-  # Loaded as plug-ins at run time, so not found by dpkg-shlibdeps.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation")
+  # The font the windows are drawn for; not a library, so not found by
+  # dpkg-shlibdeps.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 endif()
 include(CPack)

@@ -1,6 +1,7 @@
 #include "engine/ProfileDocument.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rugo {
 namespace {
@@ -33,33 +34,102 @@ ProfileDocument::ProfileDocument(std::string bytes) {
   text_ = std::move(decoded.text);
   encoding_ = decoded.encoding;
 
-  const std::string_view text(text_);
-  // Only headers matter here, and the lines before the first one: they
-  // belong to the section named "", which exists only when a key line does.
-  ForEachLineExtent(text, [&](std::size_t begin, std::size_t end, std::size_t) {
-    std::size_t first = begin;
-    while (first < end && IsBlank(text[first])) ++first;
-    if (first == end) return;
-    if (text[first] != '[') {
-      if (sections_.empty() && text[first] != ';') AddHeaderlessSection();
-      return;
-    }
-    const ProfileLine line = ClassifyLine(text.substr(begin, end - begin));
-    if (line.kind == ProfileLine::Kind::Section) {
-      if (!sections_.empty()) sections_.back().end = begin;
-      // Later occurrences of a name are never searched, but still end the
-      // section before them.
-      sectionIndex_.try_emplace(line.name, sections_.size());
-      sections_.push_back(Section{end, text.size(), nullptr});
-    } else if (sections_.empty()) {
-      AddHeaderlessSection();  // "[x=1" and the like are key lines
-    }
-  });
+  IndexSections();
 }
 
-void ProfileDocument::AddHeaderlessSection() {
-  sectionIndex_.try_emplace(std::string_view(), 0);
-  sections_.push_back(Section{0, text_.size(), nullptr});
+void ProfileDocument::IndexSections() {
+  const std::string_view text(text_);
+  const std::size_t n = text.size();
+  auto find = [&](char c, std::size_t from) {
+    const void* hit = std::memchr(text.data() + from, c, n - from);
+    return hit == nullptr ? n
+                          : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+  };
+  // Lines before the first header form the section named "", which exists
+  // only when one of them is a key line.
+  auto keyLineIn = [&](std::size_t end) {
+    bool found = false;
+    ForEachLineExtent(text.substr(0, end), [&](std::size_t begin, std::size_t stop, std::size_t) {
+      std::size_t first = begin;
+      while (first < stop && IsBlank(text[first])) ++first;
+      found = found || (first < stop && text[first] != ';');
+    });
+    return found;
+  };
+
+  // Headers are the lines whose first non-blank byte is '[': go from one
+  // '[' to the next rather than through every line.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t open = kNone;  // the section whose end is the next header
+  bool seenHeader = false;
+  std::size_t nextCr = 0;
+  std::size_t nextLf = 0;
+  bool lineEndsFound = false;
+  for (std::size_t bracket = find('[', 0); bracket < n;) {
+    std::size_t lineBegin = bracket;
+    while (lineBegin > 0 && IsBlank(text[lineBegin - 1]) && text[lineBegin - 1] != '\n' &&
+           text[lineBegin - 1] != '\r') {
+      --lineBegin;
+    }
+    if (!lineEndsFound || nextCr < bracket) nextCr = find('\r', bracket);
+    if (!lineEndsFound || nextLf < bracket) nextLf = find('\n', bracket);
+    lineEndsFound = true;
+    const std::size_t lineEnd = nextCr < nextLf ? nextCr : nextLf;
+    const bool startsLine =
+        lineBegin == 0 || text[lineBegin - 1] == '\n' || text[lineBegin - 1] == '\r';
+    if (startsLine) {
+      const ProfileLine line = ClassifyLine(text.substr(lineBegin, lineEnd - lineBegin));
+      if (line.kind == ProfileLine::Kind::Section) {
+        if (!seenHeader && keyLineIn(lineBegin)) {
+          AddSection(std::string_view(), 0);
+          open = sections_.size() - 1;
+        }
+        seenHeader = true;
+        if (open != kNone) sections_[open].end = lineBegin;
+        // Later occurrences of a name are never searched, but still end the
+        // section before them.
+        open = AddSection(line.name, lineEnd) ? sections_.size() - 1 : kNone;
+      }
+    }
+    bracket = lineEnd < n ? find('[', lineEnd) : n;
+  }
+  if (!seenHeader && keyLineIn(n)) AddSection(std::string_view(), 0);
+}
+
+bool ProfileDocument::AddSection(std::string_view name, std::size_t begin) {
+  // The table holds 32-bit places: past four thousand million sections (a
+  // file of 16 GB of nothing but headers) the rest are not found.
+  if (sections_.size() >= 0xFFFFFFF0u) return false;
+  if (table_.size() < 2 * (sections_.size() + 1)) {
+    // Grow to keep the table at most half full.
+    std::vector<std::uint32_t> grown(table_.empty() ? 64 : table_.size() * 2, 0);
+    const std::size_t mask = grown.size() - 1;
+    for (std::uint32_t slot : table_) {
+      if (slot == 0) continue;
+      std::size_t at = NameHash(sections_[slot - 1].name) & mask;
+      while (grown[at] != 0) at = (at + 1) & mask;
+      grown[at] = slot;
+    }
+    table_ = std::move(grown);
+  }
+  const std::size_t mask = table_.size() - 1;
+  std::size_t at = NameHash(name) & mask;
+  for (; table_[at] != 0; at = (at + 1) & mask) {
+    if (NamesEqual(sections_[table_[at] - 1].name, name)) return false;
+  }
+  sections_.push_back(Section{name, begin, text_.size(), nullptr});
+  table_[at] = static_cast<std::uint32_t>(sections_.size());
+  return true;
+}
+
+const ProfileDocument::Section* ProfileDocument::FindSection(std::string_view name) const {
+  if (table_.empty()) return nullptr;
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t at = NameHash(name) & mask; table_[at] != 0; at = (at + 1) & mask) {
+    const Section& section = sections_[table_[at] - 1];
+    if (NamesEqual(section.name, name)) return &section;
+  }
+  return nullptr;
 }
 
 bool ProfileDocument::Holds(std::string_view bytes) const {
@@ -102,9 +172,9 @@ std::optional<std::string> ProfileDocument::Find(std::string_view section,
   const auto keyName = InFileEncoding(TrimBlanks(key));
   if (!sectionName || !keyName) return std::nullopt;
 
-  const auto found = sectionIndex_.find(*sectionName);
-  if (found == sectionIndex_.end()) return std::nullopt;
-  const KeyMap& keys = KeysOf(sections_[found->second]);
+  const Section* found = FindSection(*sectionName);
+  if (found == nullptr) return std::nullopt;
+  const KeyMap& keys = KeysOf(*found);
   const auto entry = keys.find(*keyName);
   if (entry == keys.end() || !entry->second) return std::nullopt;
 
@@ -120,7 +190,8 @@ std::int64_t ProfileDocument::NextSlotSection(std::string_view size, std::int64_
                                               std::int64_t last) const {
   if (!slotNumbers_) {
     slotNumbers_ = std::make_unique<NameMap<std::vector<std::int64_t>>>();
-    for (const auto& [name, index] : sectionIndex_) {
+    for (const Section& section : sections_) {
+      const std::string_view name = section.name;
       const std::size_t dot = name.rfind('.');
       if (dot == std::string_view::npos) continue;
       if (const auto slot = SlotNumber(name.substr(dot + 1))) {

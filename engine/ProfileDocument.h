@@ -49,6 +49,7 @@ class ProfileDocument {
   // key without '='.
   using KeyMap = NameMap<std::optional<std::string_view>>;
   struct Section {
+    std::string_view name;
     std::size_t begin = 0;                 // offset of the first line after the header
     std::size_t end = 0;                   // offset of the next header, or the end of text
     mutable std::unique_ptr<KeyMap> keys;  // built on first look-up
@@ -57,13 +58,18 @@ class ProfileDocument {
   // A requested name in the file's own encoding; nullopt when it cannot occur.
   std::optional<std::string> InFileEncoding(std::string_view name) const;
   const KeyMap& KeysOf(const Section& section) const;
-  void AddHeaderlessSection();
+  void IndexSections();
+  // The first section named `name`, or nullptr.
+  const Section* FindSection(std::string_view name) const;
+  // Registers a first occurrence; false when the name was seen already.
+  bool AddSection(std::string_view name, std::size_t begin);
 
   std::string text_;
   TextEncoding encoding_;
-  bool utf8Mark_ = false;  // the bytes began with a UTF-8 byte-order mark
-  std::vector<Section> sections_;
-  NameMap<std::size_t> sectionIndex_;  // name of a first occurrence -> sections_
+  bool utf8Mark_ = false;          // the bytes began with a UTF-8 byte-order mark
+  std::vector<Section> sections_;  // first occurrences, in file order
+  // Open-addressing table over sections_: 0 is free, i + 1 is sections_[i].
+  std::vector<std::uint32_t> table_;
   // Size section name -> sorted numbers of its slot sections; built on first use.
   mutable std::unique_ptr<NameMap<std::vector<std::int64_t>>> slotNumbers_;
 };

@@ -100,24 +100,37 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;  // bit 7 of each byte
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p < end) {
-    if (*p < 0x80) {
-      // Plain ASCII goes eight bytes at a time.
-      while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if ((word & 0x8080808080808080ull) != 0) break;
-        p += 8;
-      }
-      while (p < end && *p < 0x80) ++p;
-      continue;
+    // Eight bytes at a time while they are ASCII and two-byte sequences (the
+    // Cyrillic letters among them); bit 7 of each byte marks its class.
+    std::uint64_t pendingLead = 0;  // bit 7: the last byte read was a lead byte
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const std::uint64_t high = word & kHigh;
+      const std::uint64_t bit6 = (word << 1) & kHigh;
+      const std::uint64_t bit5 = (word << 2) & kHigh;
+      if ((high & bit6 & bit5) != 0) break;             // a longer sequence, or no UTF-8
+      const std::uint64_t continuation = high & ~bit6;  // 10xxxxxx
+      const std::uint64_t lead = high & bit6;           // 110xxxxx
+      // C0 and C1 would only start overlong forms.
+      const std::uint64_t payload = word & 0x1E1E1E1E1E1E1E1Eull;
+      const std::uint64_t zeroPayload = ~(((payload & kLow7) + kLow7) | payload | kLow7);
+      if ((zeroPayload & lead) != 0) break;
+      // Each lead byte is followed by exactly one continuation byte.
+      if (continuation != ((lead << 8) | pendingLead)) break;
+      pendingLead = (lead >> 56) & 0x80;
+      p += 8;
     }
-    // Two-byte sequences (Cyrillic among them) are the common case.
-    if (*p >= 0xC2 && *p <= 0xDF) {
-      if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
-      p += 2;
+    if (pendingLead != 0) --p;  // look at that lead byte again, one by one
+    if (p >= end) break;
+    // One sequence at a time.
+    if (*p < 0x80) {
+      ++p;
       continue;
     }
     const std::size_t length = Utf8SequenceLength(

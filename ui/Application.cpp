@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
@@ -17,7 +18,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("rugoplet"));
   setApplicationVersion(QStringLiteral("1.1.0.0"));
   setDesktopFileName(QStringLiteral("org.example.Rugoplet"));
-  setWindowIcon(QIcon(QStringLiteral(":/rugoplet.svg")));
+  // The two sizes of a window icon; larger ones only slow the start down.
+  QIcon icon;
+  for (int size : {32, 64}) {
+    icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.example.Rugoplet.png").arg(size),
+                 QSize(size, size));
+  }
+  setWindowIcon(icon);
   // The windows are drawn for "MS Sans Serif" at 11 pixels; where it is
   // missing, a sans-serif face with Cyrillic letters of about its size.
   QFont::insertSubstitutions(

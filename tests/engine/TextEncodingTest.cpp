@@ -91,6 +91,46 @@ TEST(TextEncoding, CutsByTheFilesUnitsWithoutSplittingACharacter) {
   EXPECT_EQ(CutToUnits("\xEC\xE0\xF2", TextEncoding::Cp1251, 2), "\xEC\xE0");
 }
 
+// UTF-8 checked one sequence at a time, the plain way.
+bool PlainIsValidUtf8(std::string_view s) {
+  while (!s.empty()) {
+    const auto b = static_cast<unsigned char>(s[0]);
+    std::size_t length = b < 0x80                 ? 1
+                         : b >= 0xC2 && b <= 0xDF ? 2
+                         : b >= 0xE0 && b <= 0xEF ? 3
+                         : b >= 0xF0 && b <= 0xF4 ? 4
+                                                  : 0;
+    if (length == 0 || s.size() < length) return false;
+    const std::string piece(s.substr(0, length));
+    if (SanitizeUtf8(piece).find("\xEF\xBF\xBD") != std::string::npos && piece != "\xEF\xBF\xBD") {
+      return false;
+    }
+    s.remove_prefix(length);
+  }
+  return true;
+}
+
+TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
+  // Runs of ASCII, Cyrillic and other pieces, some broken, at every alignment.
+  const char* const pieces[] = {
+      "a",        "bc",          " \"=",         "\xD0\xBC",         "\xD1\x8F",
+      "\xC2\x80", "\xDF\xBF",    "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xD0",
+      "\xBC",     "\xC0\x80",    "\xC1\xBF",     "\xE0\x80\x80",     "\xED\xA0\x80",
+      "\xFF",     "\xEF\xBF\xBD"};
+  std::uint64_t seed = 7;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(seed % 40);
+    for (int i = 0; i < count; ++i) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      // Mostly sound pieces, now and then a broken one.
+      const std::size_t pick = (seed >> 33) % 100 < 95 ? (seed >> 40) % 9 : 9 + (seed >> 40) % 8;
+      text += pieces[pick];
+    }
+    ASSERT_EQ(IsValidUtf8(text), PlainIsValidUtf8(text)) << testing::PrintToString(text);
+  }
+}
+
 TEST(TextEncoding, IllFormedUtf8LeavesAsReplacementCharacters) {
   EXPECT_EQ(SanitizeUtf8("a\xFF"
                          "b\xD0"),
