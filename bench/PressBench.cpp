@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,7 +76,8 @@ void Edit(const std::string& path) {
   blank = !blank;
   const int fd = open(path.c_str(), O_WRONLY);
   const char byte = blank ? ' ' : '\n';
-  if (fd < 0 || pwrite(fd, &byte, 1, static_cast<off_t>(std::filesystem::file_size(path) - 1)) != 1) {
+  if (fd < 0 ||
+      pwrite(fd, &byte, 1, static_cast<off_t>(std::filesystem::file_size(path) - 1)) != 1) {
     std::abort();
   }
   close(fd);
@@ -149,7 +151,14 @@ int main(int argc, char** argv) {
   Recorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
 
-  const auto& t = recorder.micros;
+  // Figures of runs left out by --benchmark_filter print as nan.
+  struct Times {
+    const std::map<std::string, double>& micros;
+    double at(const std::string& name) const {
+      const auto found = micros.find(name);
+      return found == micros.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
+    }
+  } t{recorder.micros};
   const double small = t.at("BM_Press/10000");
   const double large = t.at("BM_Press/100000000");
   std::printf("\n%-46s %12s %12s %8s  %s\n", "figure", "measured", "reference", "ratio", "target");

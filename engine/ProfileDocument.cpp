@@ -102,32 +102,36 @@ bool ProfileDocument::AddSection(std::string_view name, std::size_t begin) {
   if (sections_.size() >= 0xFFFFFFF0u) return false;
   if (table_.size() < 2 * (sections_.size() + 1)) {
     // Grow to keep the table at most half full.
-    std::vector<std::uint32_t> grown(table_.empty() ? 64 : table_.size() * 2, 0);
+    std::vector<Place> grown(table_.empty() ? 64 : table_.size() * 2);
     const std::size_t mask = grown.size() - 1;
-    for (std::uint32_t slot : table_) {
-      if (slot == 0) continue;
-      std::size_t at = NameHash(sections_[slot - 1].name) & mask;
-      while (grown[at] != 0) at = (at + 1) & mask;
-      grown[at] = slot;
+    for (const Place place : table_) {
+      if (place.section == 0) continue;
+      std::size_t at = place.hash & mask;
+      while (grown[at].section != 0) at = (at + 1) & mask;
+      grown[at] = place;
     }
     table_ = std::move(grown);
   }
+  const auto hash = static_cast<std::uint32_t>(NameHash(name));
   const std::size_t mask = table_.size() - 1;
-  std::size_t at = NameHash(name) & mask;
-  for (; table_[at] != 0; at = (at + 1) & mask) {
-    if (NamesEqual(sections_[table_[at] - 1].name, name)) return false;
+  std::size_t at = hash & mask;
+  for (; table_[at].section != 0; at = (at + 1) & mask) {
+    if (table_[at].hash == hash && NamesEqual(sections_[table_[at].section - 1].name, name)) {
+      return false;
+    }
   }
   sections_.push_back(Section{name, begin, text_.size(), nullptr});
-  table_[at] = static_cast<std::uint32_t>(sections_.size());
+  table_[at] = Place{hash, static_cast<std::uint32_t>(sections_.size())};
   return true;
 }
 
 const ProfileDocument::Section* ProfileDocument::FindSection(std::string_view name) const {
   if (table_.empty()) return nullptr;
+  const auto hash = static_cast<std::uint32_t>(NameHash(name));
   const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = NameHash(name) & mask; table_[at] != 0; at = (at + 1) & mask) {
-    const Section& section = sections_[table_[at] - 1];
-    if (NamesEqual(section.name, name)) return &section;
+  for (std::size_t at = hash & mask; table_[at].section != 0; at = (at + 1) & mask) {
+    const Section& section = sections_[table_[at].section - 1];
+    if (table_[at].hash == hash && NamesEqual(section.name, name)) return &section;
   }
   return nullptr;
 }

@@ -68,8 +68,13 @@ class ProfileDocument {
   TextEncoding encoding_;
   bool utf8Mark_ = false;          // the bytes began with a UTF-8 byte-order mark
   std::vector<Section> sections_;  // first occurrences, in file order
-  // Open-addressing table over sections_: 0 is free, i + 1 is sections_[i].
-  std::vector<std::uint32_t> table_;
+  // Open-addressing table over sections_: the name's hash and i + 1 for
+  // sections_[i], or 0 for a free place.
+  struct Place {
+    std::uint32_t hash = 0;
+    std::uint32_t section = 0;
+  };
+  std::vector<Place> table_;
   // Size section name -> sorted numbers of its slot sections; built on first use.
   mutable std::unique_ptr<NameMap<std::vector<std::int64_t>>> slotNumbers_;
 };
