@@ -40,13 +40,8 @@ struct Count {
 
 // Positive decimal numbers as the program writes them: 1, 2, ... 2147483648.
 std::optional<std::int64_t> CanonicalNumber(std::string_view name) {
-  if (name.empty() || name.size() > 10 || name.front() == '0') return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value > 2147483648LL) return std::nullopt;
+  const auto value = WrittenNumber(name);
+  if (!value || *value > 2147483648LL) return std::nullopt;
   return value;
 }
 

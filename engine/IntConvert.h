@@ -26,4 +26,9 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t defaultValue);
 // formats as "2147483648".
 std::string IntToStr(std::int64_t value);
 
+// The number whose IntToStr is exactly `text`, for numbers 1 ... 10^18 - 1
+// (no sign, no leading zero), or nullopt: how section and key names built
+// from numbers are recognised.
+std::optional<std::int64_t> WrittenNumber(std::string_view text);
+
 }  // namespace rugo

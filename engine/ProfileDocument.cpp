@@ -3,22 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/IntConvert.h"
+
 namespace rugo {
-namespace {
-
-// The number written as the composer writes slot numbers (decimal, no sign,
-// no leading zero, at least 1), or nullopt.
-std::optional<std::int64_t> SlotNumber(std::string_view text) {
-  if (text.empty() || text.size() > 18 || text.front() == '0') return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string_view StripQuotes(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -198,7 +186,7 @@ std::int64_t ProfileDocument::NextSlotSection(std::string_view size, std::int64_
       const std::string_view name = section.name;
       const std::size_t dot = name.rfind('.');
       if (dot == std::string_view::npos) continue;
-      if (const auto slot = SlotNumber(name.substr(dot + 1))) {
+      if (const auto slot = WrittenNumber(name.substr(dot + 1))) {
         (*slotNumbers_)[name.substr(0, dot)].push_back(*slot);
       }
     }

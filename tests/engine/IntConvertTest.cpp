@@ -95,6 +95,16 @@ TEST(IntConvert, DefaultStandsInForText) {
   EXPECT_EQ(StrToIntDef("", -5), -5);
 }
 
+TEST(IntConvert, RecognisesNumbersWrittenAsIntToStrWritesThem) {
+  EXPECT_EQ(WrittenNumber("1"), 1);
+  EXPECT_EQ(WrittenNumber("2147483648"), 2147483648LL);
+  EXPECT_EQ(WrittenNumber("999999999999999999"), 999999999999999999LL);
+  for (const char* text :
+       {"", "0", "01", "+1", "-1", " 1", "1 ", "1.0", "x1", "1000000000000000000"}) {
+    EXPECT_EQ(WrittenNumber(text), std::nullopt) << text;
+  }
+}
+
 TEST(IntConvert, FormatsDecimalWithoutPaddingOrPlusSign) {
   EXPECT_EQ(IntToStr(0), "0");
   EXPECT_EQ(IntToStr(12), "12");
