@@ -76,9 +76,7 @@ int Check(const std::string& path) {
   return status != 0 ? status : (findings.empty() ? 0 : kExitFindings);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   CLI::App app{"Makes up crude Russian phrases from a word file, as Ругоплет does.", "rugo"};
   app.set_version_flag("--version", RUGO_VERSION, "Print the version and exit");
@@ -126,4 +124,15 @@ int main(int argc, char** argv) {
   const rugo::TIniFile reader(path);
   if (list) return PrintSizes(reader);
   return PrintPhrases(reader, size, count, seedOption->count() > 0 ? seed : ClockSeed());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    // Out of memory, say: one line and the error status, as for any failure.
+    return Fail(error.what());
+  }
 }

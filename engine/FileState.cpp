@@ -111,9 +111,7 @@ std::optional<FileStamp> StampOpen(int fd) {
 // Opens the regular file at `path`, or gives -1 and the reason in `whyNot`.
 int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot) {
   const int fd = OpenForReading(path);
-  if (fd < 0) {
-    whyNot = std::strerror(errno);
-  } else if (StatOpen(fd, st) != 0) {
+  if (fd < 0 || StatOpen(fd, st) != 0) {
     whyNot = std::strerror(errno);
   } else if (!IsRegular(st)) {
     whyNot = IsDirectory(st) ? std::strerror(EISDIR) : "Not a regular file";
