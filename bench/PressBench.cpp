@@ -83,7 +83,8 @@ void Edit(const std::string& path) {
   close(fd);
 }
 
-// The first read after a change: the whole file read and parsed.
+// The first read after a change: the whole file read, its encoding decided
+// and the sections indexed as far as a fragment of the first size.
 void BM_ReadAfterChange(benchmark::State& state) {
   const Fixture& file = g_files.at(static_cast<std::size_t>(state.range(0)));
   const rugo::TIniFile ini(file.path);
@@ -91,7 +92,7 @@ void BM_ReadAfterChange(benchmark::State& state) {
     state.PauseTiming();
     Edit(file.path);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(ini.ReadString("1", "count", ""));
+    benchmark::DoNotOptimize(ini.ReadString("1.1", "1", ""));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
 }

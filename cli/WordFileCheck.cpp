@@ -99,7 +99,7 @@ std::size_t CountIn(const std::vector<std::pair<std::int64_t, std::int64_t>>& ra
 
 class Checker {
  public:
-  explicit Checker(std::string bytes) : decoded_(DecodeFileBytes(std::move(bytes))) {}
+  explicit Checker(std::string_view bytes) : decoded_(DecodeFileBytes(bytes)) {}
 
   std::vector<Finding> Run() {
     Gather();
@@ -394,6 +394,6 @@ class Checker {
 
 }  // namespace
 
-std::vector<Finding> CheckWordFile(std::string bytes) { return Checker(std::move(bytes)).Run(); }
+std::vector<Finding> CheckWordFile(std::string_view bytes) { return Checker(bytes).Run(); }
 
 }  // namespace rugo

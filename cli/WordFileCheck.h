@@ -20,6 +20,6 @@ struct Finding {
 // not match the fragments present, keys and sections that are never read,
 // repeated sections and keys, values cut at the length limit and fragments
 // whose outer blanks are stripped.
-std::vector<Finding> CheckWordFile(std::string bytes);
+std::vector<Finding> CheckWordFile(std::string_view bytes);
 
 }  // namespace rugo

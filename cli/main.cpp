@@ -68,7 +68,7 @@ int Check(const std::string& path) {
   std::string why;
   auto contents = rugo::ReadWholeFile(path, &why);
   if (!contents) return CannotRead(path, why);
-  const auto findings = rugo::CheckWordFile(std::move(contents->bytes));
+  const auto findings = rugo::CheckWordFile(contents->bytes.View());
   for (const auto& finding : findings) {
     std::cout << path << ':' << finding.line << ": warning: " << finding.message << '\n';
   }

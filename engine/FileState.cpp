@@ -9,13 +9,16 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 namespace rugo {
 namespace {
@@ -122,7 +125,46 @@ int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot
   return -1;
 }
 
+char* AllocateBytes(std::size_t capacity) {
+  void* bytes = nullptr;
+#ifdef MADV_HUGEPAGE
+  constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  if (capacity >= kLargePage) {
+    const std::size_t rounded = (capacity + kLargePage - 1) / kLargePage * kLargePage;
+    bytes = std::aligned_alloc(kLargePage, rounded);
+    // Advice only: with small pages the buffer works the same, only slower.
+    if (bytes != nullptr) ::madvise(bytes, rounded, MADV_HUGEPAGE);
+  } else
+#endif
+  {
+    bytes = std::malloc(capacity == 0 ? 1 : capacity);
+  }
+  if (bytes == nullptr) throw std::bad_alloc();
+  return static_cast<char*>(bytes);
+}
+
 }  // namespace
+
+void FileBytes::Release::operator()(char* bytes) const { std::free(bytes); }
+
+FileBytes FileBytes::WithCapacity(std::size_t capacity) {
+  FileBytes made;
+  made.data_.reset(AllocateBytes(capacity));
+  made.capacity_ = capacity;
+  return made;
+}
+
+FileBytes::FileBytes(std::string_view bytes) : FileBytes(WithCapacity(bytes.size())) {
+  if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
+  size_ = bytes.size();
+}
+
+void FileBytes::Grow(std::size_t capacity) {
+  FileBytes grown = WithCapacity(capacity);
+  if (size_ != 0) std::memcpy(grown.data_.get(), data_.get(), size_);
+  grown.size_ = size_;
+  *this = std::move(grown);
+}
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -143,7 +185,8 @@ std::string WhyUnreadable(const std::string& path) {
   return whyNot;
 }
 
-std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot) {
+std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot,
+                                          FileBytes* previous) {
   NativeStat st{};
   std::string reason;
   const FileHandle file(OpenRegularFile(path, st, reason));
@@ -153,26 +196,61 @@ std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* 
   };
   if (file.get() < 0) return fail();
   const FileStamp before = StampFrom(st);
-
-  std::string bytes;
   // The size is a hint only: the file may grow or shrink while it is read.
-  bytes.resize(static_cast<std::size_t>(before.size) + 1);
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-    const long long got = ReadSome(file.get(), bytes.data() + filled, bytes.size() - filled);
+  const auto expected = static_cast<std::size_t>(before.size);
+
+  FileBytes bytes;
+  std::size_t filled = 0;  // bytes read so far
+  bool ended = false;
+  if (previous != nullptr && previous->size() == expected && expected != 0) {
+    // Same size as before: compare piece by piece. The bytes that match are
+    // already in place; from the first difference on, read over the rest.
+    constexpr std::size_t kPiece = 64 * 1024;
+    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+    for (;;) {
+      const long long got = ReadSome(file.get(), piece.get(), kPiece);
+      if (got < 0) {
+        reason = std::strerror(errno);
+        return fail();
+      }
+      const auto count = static_cast<std::size_t>(got);
+      if (count == 0 && filled == expected) {
+        const auto after = StampOpen(file.get());
+        return FileContents{FileBytes(), before, after && *after == before, true};
+      }
+      if (count == 0 || filled + count > expected ||
+          std::memcmp(piece.get(), previous->data() + filled, count) != 0) {
+        ended = count == 0;
+        bytes = std::move(*previous);
+        bytes.SetSize(filled);
+        if (filled + count >= bytes.capacity()) bytes.Grow(filled + count + expected + 1);
+        std::memcpy(bytes.data() + filled, piece.get(), count);
+        filled += count;
+        break;
+      }
+      filled += count;
+    }
+  } else if (previous != nullptr && previous->capacity() > expected &&
+             previous->capacity() / 2 <= expected) {
+    bytes = std::move(*previous);
+  } else {
+    bytes = FileBytes::WithCapacity(expected + 1);
+  }
+  while (!ended) {
+    if (filled == bytes.capacity()) bytes.Grow(bytes.capacity() * 2);
+    const long long got = ReadSome(file.get(), bytes.data() + filled, bytes.capacity() - filled);
     if (got < 0) {
       reason = std::strerror(errno);
       return fail();
     }
-    if (got == 0) break;
+    ended = got == 0;
     filled += static_cast<std::size_t>(got);
   }
-  bytes.resize(filled);
+  bytes.SetSize(filled);
 
   const auto after = StampOpen(file.get());
-  const bool unchanged = after && *after == before && filled == before.size;
-  return FileContents{std::move(bytes), before, unchanged};
+  const bool unchanged = after && *after == before && filled == expected;
+  return FileContents{std::move(bytes), before, unchanged, false};
 }
 
 std::string ExecutablePath() { return ExecutablePathOfProcess(); }

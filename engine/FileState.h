@@ -2,9 +2,12 @@
 // that talks to the operating system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rugo {
 
@@ -26,15 +29,51 @@ std::optional<FileStamp> StampOf(const std::string& path);
 // True when a regular file, or a link to one, is at `path`.
 inline bool IsRegularFile(const std::string& path) { return StampOf(path).has_value(); }
 
+// A whole file's bytes. The storage is not cleared before it is filled, and
+// a large one is asked to be backed by large memory pages: filling a 100 MB
+// buffer of small pages costs several times more than reading the file.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  explicit FileBytes(std::string_view bytes);  // a copy
+
+  // Room for `capacity` bytes; none is filled yet.
+  static FileBytes WithCapacity(std::size_t capacity);
+
+  char* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  std::string_view View() const { return {data_.get(), size_}; }
+
+  // The first `size` bytes (at most capacity()) are filled.
+  void SetSize(std::size_t size) { size_ = size; }
+  // More room; the filled bytes are kept.
+  void Grow(std::size_t capacity);
+
+ private:
+  struct Release {
+    void operator()(char* bytes) const;
+  };
+  std::unique_ptr<char[], Release> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 struct FileContents {
-  std::string bytes;
+  FileBytes bytes;  // left empty when `same`
   FileStamp stamp;  // as it was before the bytes were read
   bool unchanged;   // the stamp was the same after the bytes were read
+  bool same;        // the bytes read were exactly those of `previous`
 };
 
 // The whole regular file at `path`, or nullopt when it cannot be read; then
 // `whyNot`, when given, receives the reason ("No such file or directory").
-std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot = nullptr);
+// `previous`, when given, holds what an earlier read of the file gave. While
+// the file's bytes match it they are only compared; if all of them match,
+// `same` is set and `previous` is left as it was. Otherwise its storage may
+// be taken for the new bytes, and it must no longer be relied on.
+std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot = nullptr,
+                                          FileBytes* previous = nullptr);
 
 // Empty when the regular file at `path` can be opened for reading; otherwise
 // the reason, as for ReadWholeFile.

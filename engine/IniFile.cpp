@@ -37,15 +37,17 @@ const ProfileDocument* TIniFile::Current() const {
   }
   settled_ = false;
   const std::int64_t startedNs = clock_();
-  auto contents = ReadWholeFile(fileName_);
-  if (!contents) {
-    document_.reset();
-    return nullptr;
-  }
+  std::unique_ptr<ProfileDocument> previous = std::move(document_);
+  auto contents =
+      ReadWholeFile(fileName_, nullptr, previous ? &previous->BytesToReread() : nullptr);
+  if (!contents) return nullptr;
   ++loads_;
-  // Read again but unchanged (as for a file too recent to trust its stamp):
-  // the parse still holds.
-  if (!document_ || !document_->Holds(contents->bytes)) {
+  if (contents->same) {
+    // Read again but unchanged (as for a file too recent to trust its
+    // stamp): the parse still holds.
+    document_ = std::move(previous);
+  } else {
+    previous.reset();
     document_ = std::make_unique<ProfileDocument>(std::move(contents->bytes));
   }
   stamp_ = contents->stamp;

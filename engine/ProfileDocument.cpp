@@ -6,7 +6,18 @@
 #include "engine/IntConvert.h"
 
 namespace rugo {
-namespace {}  // namespace
+namespace {
+
+// Asks for the memory at `address` to be fetched into the cache ahead of use.
+inline void Prefetch(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  static_cast<void>(address);
+#endif
+}
+
+}  // namespace
 
 std::string_view StripQuotes(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -16,91 +27,128 @@ std::string_view StripQuotes(std::string_view value) {
   return value;
 }
 
-ProfileDocument::ProfileDocument(std::string bytes) {
-  utf8Mark_ = std::string_view(bytes).starts_with("\xEF\xBB\xBF");
-  DecodedText decoded = DecodeFileBytes(std::move(bytes));
-  text_ = std::move(decoded.text);
-  encoding_ = decoded.encoding;
-
-  IndexSections();
+ProfileDocument::ProfileDocument(FileBytes bytes) : bytes_(std::move(bytes)) {
+  const FileEncoding detected = DetectFileEncoding(bytes_.View());
+  encoding_ = detected.encoding;
+  if (encoding_ == TextEncoding::Utf16) {
+    converted_ = DecodeFileBytes(bytes_.View()).text;
+    bytes_ = FileBytes();
+    text_ = converted_;
+  } else {
+    text_ = bytes_.View().substr(detected.markBytes);
+  }
+  // Room for a section in every 256 bytes spares most regrowing; the reserve
+  // of sections_ is only address space until it is filled.
+  ReserveTable(text_.size() / 256);
+  sections_.reserve(text_.size() / 128);
 }
 
-void ProfileDocument::IndexSections() {
+void ProfileDocument::IndexMoreSections() const {
   const std::string_view text(text_);
   const std::size_t n = text.size();
-  auto find = [&](char c, std::size_t from) {
-    const void* hit = std::memchr(text.data() + from, c, n - from);
-    return hit == nullptr ? n
+  // The first `c` in from ... to - 1, or `to`.
+  auto find = [&](char c, std::size_t from, std::size_t to) {
+    const void* hit = std::memchr(text.data() + from, c, to - from);
+    return hit == nullptr ? to
                           : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
   };
   // Lines before the first header form the section named "", which exists
   // only when one of them is a key line.
-  auto keyLineIn = [&](std::size_t end) {
+  auto addHeadless = [&](std::size_t end) {
     bool found = false;
     ForEachLineExtent(text.substr(0, end), [&](std::size_t begin, std::size_t stop, std::size_t) {
       std::size_t first = begin;
       while (first < stop && IsBlank(text[first])) ++first;
       found = found || (first < stop && text[first] != ';');
     });
-    return found;
+    if (!found) return;
+    ReserveTable(1);
+    AddSection(std::string_view(), static_cast<std::uint32_t>(NameHash({})), 0);
+    scan_.open = 0;
   };
 
   // Headers are the lines whose first non-blank byte is '[': go from one
-  // '[' to the next rather than through every line.
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::size_t open = kNone;  // the section whose end is the next header
-  bool seenHeader = false;
-  std::size_t nextCr = 0;
-  std::size_t nextLf = 0;
-  bool lineEndsFound = false;
-  for (std::size_t bracket = find('[', 0); bracket < n;) {
+  // '[' to the next rather than through every line. A batch of them is
+  // entered at once, so that the table places of the whole batch are fetched
+  // from memory together rather than one after the other.
+  struct Header {
+    std::string_view name;
+    std::size_t lineBegin;
+    std::size_t lineEnd;
+    std::uint32_t hash;
+  };
+  constexpr std::size_t kBatch = 32;
+  Header batch[kBatch];
+  std::size_t batched = 0;
+  bool atEnd = false;
+  while (batched < kBatch) {
+    const std::size_t bracket = find('[', scan_.next, n);
+    if (bracket == n) {
+      atEnd = true;
+      break;
+    }
     std::size_t lineBegin = bracket;
     while (lineBegin > 0 && IsBlank(text[lineBegin - 1]) && text[lineBegin - 1] != '\n' &&
            text[lineBegin - 1] != '\r') {
       --lineBegin;
     }
-    if (!lineEndsFound || nextCr < bracket) nextCr = find('\r', bracket);
-    if (!lineEndsFound || nextLf < bracket) nextLf = find('\n', bracket);
-    lineEndsFound = true;
-    const std::size_t lineEnd = nextCr < nextLf ? nextCr : nextLf;
+    // A file without LF is searched for one only once.
+    if (!scan_.lineEndsFound || scan_.nextLf < bracket) scan_.nextLf = find('\n', bracket, n);
+    scan_.lineEndsFound = true;
+    const std::size_t lineEnd = find('\r', bracket, scan_.nextLf);
     const bool startsLine =
         lineBegin == 0 || text[lineBegin - 1] == '\n' || text[lineBegin - 1] == '\r';
     if (startsLine) {
       const ProfileLine line = ClassifyLine(text.substr(lineBegin, lineEnd - lineBegin));
       if (line.kind == ProfileLine::Kind::Section) {
-        if (!seenHeader && keyLineIn(lineBegin)) {
-          AddSection(std::string_view(), 0);
-          open = sections_.size() - 1;
-        }
-        seenHeader = true;
-        if (open != kNone) sections_[open].end = lineBegin;
-        // Later occurrences of a name are never searched, but still end the
-        // section before them.
-        open = AddSection(line.name, lineEnd) ? sections_.size() - 1 : kNone;
+        if (!scan_.seenHeader) addHeadless(lineBegin);
+        scan_.seenHeader = true;
+        batch[batched++] =
+            Header{line.name, lineBegin, lineEnd, static_cast<std::uint32_t>(NameHash(line.name))};
       }
     }
-    bracket = lineEnd < n ? find('[', lineEnd) : n;
+    scan_.next = lineEnd;
   }
-  if (!seenHeader && keyLineIn(n)) AddSection(std::string_view(), 0);
+
+  ReserveTable(sections_.size() + batched);
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = 0; i < batched; ++i) Prefetch(&table_[batch[i].hash & mask]);
+  for (std::size_t i = 0; i < batched; ++i) {
+    const Header& header = batch[i];
+    if (scan_.open != kNone) sections_[scan_.open].end = header.lineBegin;
+    // Later occurrences of a name are never searched, but still end the
+    // section before them.
+    scan_.open =
+        AddSection(header.name, header.hash, header.lineEnd) ? sections_.size() - 1 : kNone;
+  }
+  if (atEnd) {
+    if (!scan_.seenHeader) addHeadless(n);
+    scan_.done = true;
+  }
 }
 
-bool ProfileDocument::AddSection(std::string_view name, std::size_t begin) {
+void ProfileDocument::ReserveTable(std::size_t sections) const {
+  if (table_.size() >= 2 * (sections + 1)) return;
+  // Keep the table at most half full.
+  std::size_t size = table_.empty() ? 64 : table_.size();
+  while (size < 2 * (sections + 1)) size *= 2;
+  // Walking the old table in order writes the new one almost in order too.
+  std::vector<Place> grown(size);
+  const std::size_t mask = grown.size() - 1;
+  for (const Place place : table_) {
+    if (place.section == 0) continue;
+    std::size_t at = place.hash & mask;
+    while (grown[at].section != 0) at = (at + 1) & mask;
+    grown[at] = place;
+  }
+  table_ = std::move(grown);
+}
+
+bool ProfileDocument::AddSection(std::string_view name, std::uint32_t hash,
+                                 std::size_t begin) const {
   // The table holds 32-bit places: past four thousand million sections (a
   // file of 16 GB of nothing but headers) the rest are not found.
   if (sections_.size() >= 0xFFFFFFF0u) return false;
-  if (table_.size() < 2 * (sections_.size() + 1)) {
-    // Grow to keep the table at most half full.
-    std::vector<Place> grown(table_.empty() ? 64 : table_.size() * 2);
-    const std::size_t mask = grown.size() - 1;
-    for (const Place place : table_) {
-      if (place.section == 0) continue;
-      std::size_t at = place.hash & mask;
-      while (grown[at].section != 0) at = (at + 1) & mask;
-      grown[at] = place;
-    }
-    table_ = std::move(grown);
-  }
-  const auto hash = static_cast<std::uint32_t>(NameHash(name));
   const std::size_t mask = table_.size() - 1;
   std::size_t at = hash & mask;
   for (; table_[at].section != 0; at = (at + 1) & mask) {
@@ -114,29 +162,21 @@ bool ProfileDocument::AddSection(std::string_view name, std::size_t begin) {
 }
 
 const ProfileDocument::Section* ProfileDocument::FindSection(std::string_view name) const {
-  if (table_.empty()) return nullptr;
   const auto hash = static_cast<std::uint32_t>(NameHash(name));
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = hash & mask; table_[at].section != 0; at = (at + 1) & mask) {
-    const Section& section = sections_[table_[at].section - 1];
-    if (table_[at].hash == hash && NamesEqual(section.name, name)) return &section;
+  for (;;) {
+    const std::size_t mask = table_.size() - 1;
+    std::size_t found = kNone;
+    for (std::size_t at = hash & mask; table_[at].section != 0; at = (at + 1) & mask) {
+      if (table_[at].hash == hash && NamesEqual(sections_[table_[at].section - 1].name, name)) {
+        found = table_[at].section - 1;
+        break;
+      }
+    }
+    // A section is complete once the header after it has been seen.
+    if (found != kNone && (scan_.done || found != scan_.open)) return &sections_[found];
+    if (scan_.done) return nullptr;
+    IndexMoreSections();
   }
-  return nullptr;
-}
-
-bool ProfileDocument::Holds(std::string_view bytes) const {
-  switch (encoding_) {
-    case TextEncoding::Cp1251:
-      return bytes == text_;
-    case TextEncoding::Utf8:
-      // The mark decides the encoding of a file that is not valid UTF-8.
-      if (bytes.starts_with("\xEF\xBB\xBF") != utf8Mark_) return false;
-      if (utf8Mark_) bytes.remove_prefix(3);
-      return bytes == text_;
-    case TextEncoding::Utf16:
-      break;
-  }
-  return false;
 }
 
 std::optional<std::string> ProfileDocument::InFileEncoding(std::string_view name) const {
@@ -147,8 +187,7 @@ std::optional<std::string> ProfileDocument::InFileEncoding(std::string_view name
 const ProfileDocument::KeyMap& ProfileDocument::KeysOf(const Section& section) const {
   if (!section.keys) {
     auto keys = std::make_unique<KeyMap>();
-    const std::string_view body =
-        std::string_view(text_).substr(section.begin, section.end - section.begin);
+    const std::string_view body = text_.substr(section.begin, section.end - section.begin);
     ForEachLine(body, [&](const ProfileLine& line) {
       if (line.kind != ProfileLine::Kind::Key) return;
       keys->try_emplace(line.name, line.hasValue ? std::optional(line.value) : std::nullopt);
@@ -181,6 +220,7 @@ namespace rugo {
 std::int64_t ProfileDocument::NextSlotSection(std::string_view size, std::int64_t from,
                                               std::int64_t last) const {
   if (!slotNumbers_) {
+    while (!scan_.done) IndexMoreSections();
     slotNumbers_ = std::make_unique<NameMap<std::vector<std::int64_t>>>();
     for (const Section& section : sections_) {
       const std::string_view name = section.name;

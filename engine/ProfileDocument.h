@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/FileState.h"
 #include "engine/ProfileLines.h"
 #include "engine/TextEncoding.h"
 
@@ -24,7 +25,8 @@ std::string_view StripQuotes(std::string_view value);
 class ProfileDocument {
  public:
   // Takes a file's bytes; any bytes at all are accepted.
-  explicit ProfileDocument(std::string bytes);
+  explicit ProfileDocument(FileBytes bytes);
+  explicit ProfileDocument(std::string_view bytes) : ProfileDocument(FileBytes(bytes)) {}
   ProfileDocument(const ProfileDocument&) = delete;
   ProfileDocument& operator=(const ProfileDocument&) = delete;
 
@@ -38,8 +40,11 @@ class ProfileDocument {
   // written in decimal as the composer writes it), or last + 1.
   std::int64_t NextSlotSection(std::string_view size, std::int64_t from, std::int64_t last) const;
 
-  // True when `bytes` would make this same document.
-  bool Holds(std::string_view bytes) const;
+  // The file's bytes as they were read, for ReadWholeFile to compare with and
+  // to read over when the file is read again; the document is of no use once
+  // they have been read over. Empty for a UTF-16 file, which is held
+  // converted.
+  FileBytes& BytesToReread() { return bytes_; }
 
   TextEncoding Encoding() const { return encoding_; }
   std::string_view Text() const { return text_; }
@@ -58,23 +63,41 @@ class ProfileDocument {
   // A requested name in the file's own encoding; nullopt when it cannot occur.
   std::optional<std::string> InFileEncoding(std::string_view name) const;
   const KeyMap& KeysOf(const Section& section) const;
-  void IndexSections();
-  // The first section named `name`, or nullptr.
+  // The first section named `name`, or nullptr. Sections are indexed only as
+  // far into the file as look-ups have needed so far.
   const Section* FindSection(std::string_view name) const;
-  // Registers a first occurrence; false when the name was seen already.
-  bool AddSection(std::string_view name, std::size_t begin);
+  // Indexes the next few headers, or notes that there are none left.
+  void IndexMoreSections() const;
+  // Makes the table large enough for `sections` sections.
+  void ReserveTable(std::size_t sections) const;
+  // Registers a first occurrence, whose name has the hash `hash`, in a table
+  // with room for it; false when the name was seen already.
+  bool AddSection(std::string_view name, std::uint32_t hash, std::size_t begin) const;
 
-  std::string text_;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  FileBytes bytes_;
+  std::string converted_;  // the text of a UTF-16 file
+  std::string_view text_;  // after the byte-order mark, in bytes_ or converted_
   TextEncoding encoding_;
-  bool utf8Mark_ = false;          // the bytes began with a UTF-8 byte-order mark
-  std::vector<Section> sections_;  // first occurrences, in file order
+  mutable std::vector<Section> sections_;  // first occurrences, in file order
   // Open-addressing table over sections_: the name's hash and i + 1 for
   // sections_[i], or 0 for a free place.
   struct Place {
     std::uint32_t hash = 0;
     std::uint32_t section = 0;
   };
-  std::vector<Place> table_;
+  mutable std::vector<Place> table_;
+  // How far the headers have been indexed.
+  struct Scan {
+    std::size_t next = 0;      // where to look for the next '['
+    std::size_t open = kNone;  // the section whose end is the next header
+    std::size_t nextLf = 0;    // the first LF at or after the last '[', once lineEndsFound
+    bool lineEndsFound = false;
+    bool seenHeader = false;
+    bool done = false;  // every header is indexed
+  };
+  mutable Scan scan_;
   // Size section name -> sorted numbers of its slot sections; built on first use.
   mutable std::unique_ptr<NameMap<std::vector<std::int64_t>>> slotNumbers_;
 };

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rugo {
 namespace {
 
@@ -105,8 +109,32 @@ bool IsValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p < end) {
-    // Eight bytes at a time while they are ASCII and two-byte sequences (the
-    // Cyrillic letters among them); bit 7 of each byte marks its class.
+    // Blocks of bytes at a time while they are ASCII and two-byte sequences
+    // (the Cyrillic letters among them). Bits 7, 6 and 5 of each byte tell
+    // its class: 0xxxxxxx ASCII, 10xxxxxx continuation, 110xxxxx lead of two.
+#if defined(__SSE2__)
+    // Sixteen bytes, one bit of each byte per mask.
+    unsigned pendingLeads = 0;  // bit 0: the last byte read was a lead byte
+    while (end - p >= 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i shifted = _mm_add_epi8(block, block);
+      const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
+      const auto bit6 = static_cast<unsigned>(_mm_movemask_epi8(shifted));
+      const auto bit5 = static_cast<unsigned>(_mm_movemask_epi8(_mm_add_epi8(shifted, shifted)));
+      if ((high & bit6 & bit5) != 0) break;  // a longer sequence, or no UTF-8
+      const unsigned lead = high & bit6;
+      // C0 and C1 would only start overlong forms.
+      const auto zeroPayload = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8(0x1E)), _mm_setzero_si128())));
+      if ((zeroPayload & lead) != 0) break;
+      // Each lead byte is followed by exactly one continuation byte.
+      if ((high & ~bit6) != (((lead << 1) | pendingLeads) & 0xFFFF)) break;
+      pendingLeads = lead >> 15;
+      p += 16;
+    }
+    if (pendingLeads != 0) --p;  // look at that lead byte again below
+#endif
+    // Eight bytes, one bit of each byte in its bit 7.
     std::uint64_t pendingLead = 0;  // bit 7: the last byte read was a lead byte
     while (end - p >= 8) {
       std::uint64_t word;
@@ -141,17 +169,21 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-DecodedText DecodeFileBytes(std::string bytes) {
-  const std::string_view view(bytes);
-  if (view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
-    return {Utf16ToUtf8(view.substr(2), view[0] == '\xFE'), TextEncoding::Utf16};
+FileEncoding DetectFileEncoding(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    return {TextEncoding::Utf16, 2};
   }
-  if (view.starts_with("\xEF\xBB\xBF")) {
-    bytes.erase(0, 3);
-    return {std::move(bytes), TextEncoding::Utf8};
+  if (bytes.starts_with("\xEF\xBB\xBF")) return {TextEncoding::Utf8, 3};
+  return {IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1251, 0};
+}
+
+DecodedText DecodeFileBytes(std::string_view bytes) {
+  const FileEncoding detected = DetectFileEncoding(bytes);
+  const std::string_view text = bytes.substr(detected.markBytes);
+  if (detected.encoding == TextEncoding::Utf16) {
+    return {Utf16ToUtf8(text, bytes[0] == '\xFE'), TextEncoding::Utf16};
   }
-  const TextEncoding encoding = IsValidUtf8(view) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
-  return {std::move(bytes), encoding};
+  return {std::string(text), detected.encoding};
 }
 
 std::string Cp1251ToUtf8(std::string_view bytes) {

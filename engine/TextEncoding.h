@@ -12,20 +12,27 @@ namespace rugo {
 // the other two are held as their own bytes.
 enum class TextEncoding { Utf8, Cp1251, Utf16 };
 
+// A file's encoding, decided from its bytes, and the length of the
+// byte-order mark before its text:
+//  - a UTF-16 byte-order mark (FF FE or FE FF): UTF-16 in that byte order;
+//  - a UTF-8 byte-order mark, or bytes that are valid UTF-8: UTF-8;
+//  - anything else: Windows-1251.
+struct FileEncoding {
+  TextEncoding encoding;
+  std::size_t markBytes;
+};
+FileEncoding DetectFileEncoding(std::string_view bytes);
+
 // A file's text ready for parsing.
 struct DecodedText {
   std::string text;
   TextEncoding encoding;
 };
 
-// Decides a file's encoding from its bytes and returns its text:
-//  - a UTF-16 byte-order mark (FF FE or FE FF): UTF-16 in that byte order,
-//    converted to UTF-8 (the mark dropped, a lone surrogate becomes U+FFFD,
-//    an odd last byte is dropped);
-//  - a UTF-8 byte-order mark, or bytes that are valid UTF-8: UTF-8, the mark
-//    dropped;
-//  - anything else: Windows-1251, kept as it is.
-DecodedText DecodeFileBytes(std::string bytes);
+// A file's text in the encoding DetectFileEncoding decides, without its mark:
+// UTF-16 converted to UTF-8 (a lone surrogate becomes U+FFFD, an odd last
+// byte is dropped), the other two as they are.
+DecodedText DecodeFileBytes(std::string_view bytes);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).

@@ -1,0 +1,74 @@
+// Reading a whole file, alone and against what an earlier read gave.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/FileState.h"
+#include "tests/support/TempDir.h"
+
+namespace rugo {
+namespace {
+
+using test::TempDir;
+
+// `length` bytes of a pattern that repeats only every 251 bytes.
+std::string Pattern(std::size_t length) {
+  std::string bytes(length, '\0');
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>('!' + i % 251 % 90);
+  return bytes;
+}
+
+std::string WithByte(std::string bytes, std::size_t at) {
+  bytes[at] = '~';
+  return bytes;
+}
+
+TEST(FileState, ReadAgainGivesTheFileAsItIsNow) {
+  // Sizes around the 64 KiB compare piece and past the 2 MiB large page.
+  const std::size_t piece = 64 * 1024;
+  const std::size_t large = 5 * 1024 * 1024 + 7;
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string now;
+  };
+  const Case cases[] = {
+      {"same small", Pattern(10), Pattern(10)},
+      {"same, whole pieces", Pattern(2 * piece), Pattern(2 * piece)},
+      {"same large", Pattern(large), Pattern(large)},
+      {"first byte differs", Pattern(3 * piece + 1), WithByte(Pattern(3 * piece + 1), 0)},
+      {"last byte differs", Pattern(3 * piece + 1), WithByte(Pattern(3 * piece + 1), 3 * piece)},
+      {"differs after a piece", Pattern(large), WithByte(Pattern(large), piece)},
+      {"differs in the last piece", Pattern(large), WithByte(Pattern(large), large - 2)},
+      {"grown", Pattern(piece), Pattern(piece + 5)},
+      {"grown past twice", Pattern(100), Pattern(1000)},
+      {"shrunk", Pattern(large), Pattern(large - piece)},
+      {"shrunk to little", Pattern(large), Pattern(3)},
+      {"emptied", Pattern(100), ""},
+      {"was empty", "", Pattern(100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const std::string path = dir.Write("f", c.before);
+    auto first = ReadWholeFile(path);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->bytes.View(), c.before);
+    EXPECT_FALSE(first->same);
+
+    dir.Write("f", c.now);
+    auto again = ReadWholeFile(path, nullptr, &first->bytes);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->same, c.before == c.now && !c.now.empty());
+    if (again->same) {
+      EXPECT_EQ(first->bytes.View(), c.now);  // left as it was
+      EXPECT_EQ(again->bytes.size(), 0u);
+    } else {
+      EXPECT_EQ(again->bytes.View(), c.now);
+    }
+    EXPECT_EQ(again->stamp.size, c.now.size());
+  }
+}
+
+}  // namespace
+}  // namespace rugo
