@@ -1,8 +1,11 @@
 #include "ui/Application.h"
 
+#include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -14,16 +17,28 @@ void CentreOnScreen(QWidget& window) {
   }
 }
 
+namespace {
+
+// The window icon of `size` x `size` pixels, from its raw pixels (red, green,
+// blue, alpha): an image file would start an image reader, and with it every
+// image plug-in of the system.
+QPixmap IconImage(int size) {
+  QFile file(QStringLiteral(":/icons/org.example.Rugoplet-%1.rgba").arg(size));
+  const QByteArray pixels = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (pixels.size() != qsizetype{size} * size * 4) return {};
+  return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
+                                   size * 4, QImage::Format_RGBA8888));
+}
+
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("rugoplet"));
   setApplicationVersion(QStringLiteral("1.1.0.0"));
   setDesktopFileName(QStringLiteral("org.example.Rugoplet"));
   // The two sizes of a window icon; larger ones only slow the start down.
   QIcon icon;
-  for (int size : {32, 64}) {
-    icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.example.Rugoplet.png").arg(size),
-                 QSize(size, size));
-  }
+  for (int size : {32, 64}) icon.addPixmap(IconImage(size));
   setWindowIcon(icon);
   // The windows are drawn for "MS Sans Serif" at 11 pixels; where it is
   // missing, a sans-serif face with Cyrillic letters of about its size.

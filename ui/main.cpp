@@ -1,12 +1,27 @@
 // Ругоплет: makes up crude phrases from the word file beside the program.
 #include <QTimer>
 
+#ifdef RUGO_READ_FONTCONFIG_AHEAD
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+#endif
+
 #include "ui/Application.h"
 #include "ui/ufrmIntro.h"
 #include "ui/ufrmMain.h"
 
 int main(int argc, char** argv) {
+#ifdef RUGO_READ_FONTCONFIG_AHEAD
+  // Reading the font configuration and caches takes several milliseconds.
+  // Read while the application connects to the display, they are ready when
+  // the first window measures its text.
+  std::jthread fontConfiguration([] { FcInit(); });
+#endif
   TApplication application(argc, argv);
+#ifdef RUGO_READ_FONTCONFIG_AHEAD
+  fontConfiguration.join();
+#endif
   try {
     application.SetTitle(QStringLiteral("Ругоплет"));
     TfrmMain mainWindow;

@@ -333,8 +333,13 @@ TEST_F(Windows, LinksOpenTheirTargets) {
 
 TEST(Application, DrawsItsIconAtTheIconSizes) {
   for (int size : {32, 64}) {
-    const QImage image = QApplication::windowIcon().pixmap(size).toImage();
-    ASSERT_EQ(image.width(), size);
+    const QImage image = QApplication::windowIcon().pixmap(size).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(image.size(), QSize(size, size));
+    // The raw pixels it is made from are those of the desktop icon.
+    const QImage desktop(
+        QStringLiteral(RUGO_ICON_FOLDER "/%1x%1/apps/org.example.Rugoplet.png").arg(size));
+    EXPECT_EQ(image, desktop.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << size;
     // The tousled hair is red, the eyes blue.
     bool red = false;
     bool blue = false;
