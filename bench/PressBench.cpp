@@ -32,7 +32,8 @@ struct Fixture {
 };
 
 std::filesystem::path g_folder;
-std::map<std::size_t, Fixture> g_files;
+std::map<std::size_t, Fixture> g_files;     // left alone
+std::map<std::size_t, Fixture> g_changing;  // the same, for the runs that change them
 
 const std::vector<std::size_t> kBytes = {10'000, 1'000'000, 100'000'000};
 
@@ -41,10 +42,12 @@ void MakeFiles() {
   std::filesystem::create_directories(g_folder);
   for (std::size_t bytes : kBytes) {
     const auto made = rugo::bench::MakeWordFile(bytes);
-    Fixture fixture{(g_folder / (std::to_string(bytes) + ".ini")).string(), made.text.size(),
-                    made.sizes};
-    std::ofstream(fixture.path, std::ios::binary) << made.text;
-    g_files[bytes] = fixture;
+    for (auto* files : {&g_files, &g_changing}) {
+      const std::string name = std::to_string(bytes) + (files == &g_files ? "" : "-changing");
+      Fixture fixture{(g_folder / (name + ".ini")).string(), made.text.size(), made.sizes};
+      std::ofstream(fixture.path, std::ios::binary) << made.text;
+      (*files)[bytes] = fixture;
+    }
   }
   // A file changed within the last two seconds is read again at every read;
   // the unchanged-file figures are for a file left alone.
@@ -86,7 +89,7 @@ void Edit(const std::string& path) {
 // The first read after a change: the whole file read, its encoding decided
 // and the sections indexed as far as a fragment of the first size.
 void BM_ReadAfterChange(benchmark::State& state) {
-  const Fixture& file = g_files.at(static_cast<std::size_t>(state.range(0)));
+  const Fixture& file = g_changing.at(static_cast<std::size_t>(state.range(0)));
   const rugo::TIniFile ini(file.path);
   for (auto _ : state) {
     state.PauseTiming();
@@ -101,7 +104,7 @@ BENCHMARK(BM_ReadAfterChange)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark:
 // A whole press after a change: within two seconds of a change every read
 // of the press reads the file again.
 void BM_PressAfterChange(benchmark::State& state) {
-  const Fixture& file = g_files.at(static_cast<std::size_t>(state.range(0)));
+  const Fixture& file = g_changing.at(static_cast<std::size_t>(state.range(0)));
   const rugo::TIniFile ini(file.path);
   rugo::RandomSource random;
   random.SeedRandom(1);
@@ -115,16 +118,19 @@ void BM_PressAfterChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PressAfterChange)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's real time per iteration, in microseconds, by name.
+// Keeps each benchmark's real time per iteration, in microseconds, by name:
+// the median of its repetitions when it was repeated.
 class Recorder : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
       const double toMicroseconds = run.time_unit == benchmark::kMillisecond  ? 1e3
                                     : run.time_unit == benchmark::kNanosecond ? 1e-3
                                                                               : 1.0;
-      micros[run.benchmark_name()] = run.GetAdjustedRealTime() * toMicroseconds;
+      micros[run.run_name.str()] = run.GetAdjustedRealTime() * toMicroseconds;
     }
   }
   std::map<std::string, double> micros;
@@ -170,7 +176,7 @@ int main(int argc, char** argv) {
   std::printf("%-46s %9.2f us %9.2f us %8.2f  %s\n", "press, 100 MB file vs 50 us", large, 50.0,
               large / 50.0, "< 1");
   for (std::size_t bytes : {std::size_t{1'000'000}, std::size_t{100'000'000}}) {
-    const Fixture& file = g_files.at(bytes);
+    const Fixture& file = g_changing.at(bytes);
     const double wc = WcThroughput(file);
     const double megabytes = static_cast<double>(file.bytes) / 1e6;
     const std::string size = bytes == 1'000'000 ? "1 MB" : "100 MB";
