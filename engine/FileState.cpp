@@ -205,7 +205,7 @@ std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* 
   if (previous != nullptr && previous->size() == expected && expected != 0) {
     // Same size as before: compare piece by piece. The bytes that match are
     // already in place; from the first difference on, read over the rest.
-    constexpr std::size_t kPiece = 64 * 1024;
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
     const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
     for (;;) {
       const long long got = ReadSome(file.get(), piece.get(), kPiece);

@@ -37,10 +37,12 @@ ProfileDocument::ProfileDocument(FileBytes bytes) : bytes_(std::move(bytes)) {
   } else {
     text_ = bytes_.View().substr(detected.markBytes);
   }
-  // Room for a section in every 256 bytes spares most regrowing; the reserve
-  // of sections_ is only address space until it is filled.
-  ReserveTable(text_.size() / 256);
-  sections_.reserve(text_.size() / 128);
+  // Room for a section in every 256 bytes, up to a million sections, spares
+  // most regrowing; the reserve of sections_ is only address space until it
+  // is filled.
+  constexpr std::size_t kMostReserved = std::size_t{1} << 20;
+  ReserveTable(std::min(text_.size() / 256, kMostReserved));
+  sections_.reserve(std::min(text_.size() / 128, 2 * kMostReserved));
 }
 
 void ProfileDocument::IndexMoreSections() const {

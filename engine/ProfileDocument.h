@@ -22,6 +22,8 @@ constexpr std::size_t kMaxValueUnits = 2047;
 // least two bytes; any other value is returned as it is.
 std::string_view StripQuotes(std::string_view value);
 
+// A word file's parse. Its sections are indexed as far as look-ups have
+// needed, so a look-up may extend the index: not thread-safe.
 class ProfileDocument {
  public:
   // Takes a file's bytes; any bytes at all are accepted.

@@ -27,7 +27,7 @@ QPixmap IconImage(int size) {
   const QByteArray pixels = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   if (pixels.size() != qsizetype{size} * size * 4) return {};
   return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
-                                   size * 4, QImage::Format_RGBA8888));
+                                   qsizetype{size} * 4, QImage::Format_RGBA8888));
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ std::string WithByte(std::string bytes, std::size_t at) {
 
 TEST(FileState, ReadAgainGivesTheFileAsItIsNow) {
   // Sizes around the 64 KiB compare piece and past the 2 MiB large page.
-  const std::size_t piece = 64 * 1024;
-  const std::size_t large = 5 * 1024 * 1024 + 7;
+  const std::size_t piece = std::size_t{64} << 10;
+  const std::size_t large = (std::size_t{5} << 20) + 7;
   struct Case {
     const char* name;
     std::string before;

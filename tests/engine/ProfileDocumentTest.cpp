@@ -20,8 +20,11 @@ TEST(ProfileDocument, LookUpsInAnyOrderSeeFirstSectionsWhole) {
   std::string text = "top=0\r\n";
   for (int i = 0; i < kSections; ++i) {
     const std::string n = std::to_string(i);
-    text += "[s" + n + "]\r\nk=" + n + "\r\nown" + n + "=" + n + "\r\n x = [not a header]\r\n";
-    if (i % 37 == 5) text += "[s" + std::to_string(i / 2) + "]\r\nk=repeat\r\nextra=1\r\n";
+    text.append("[s").append(n).append("]\r\nk=").append(n);
+    text.append("\r\nown").append(n).append("=").append(n).append("\r\n x = [not a header]\r\n");
+    if (i % 37 == 5) {
+      text.append("[s").append(std::to_string(i / 2)).append("]\r\nk=repeat\r\nextra=1\r\n");
+    }
   }
   text += "[s7]\nk=last\n";
 
