@@ -99,7 +99,7 @@ std::size_t CountIn(const std::vector<std::pair<std::int64_t, std::int64_t>>& ra
 
 class Checker {
  public:
-  explicit Checker(std::string_view bytes) : decoded_(DecodeFileBytes(bytes)) {}
+  explicit Checker(std::string_view bytes) : file_(bytes) {}
 
   std::vector<Finding> Run() {
     Gather();
@@ -118,7 +118,7 @@ class Checker {
   }
 
   // Section and key names for messages, in UTF-8.
-  std::string Text(std::string_view raw) const { return ToUtf8(raw, decoded_.encoding); }
+  std::string Text(std::string_view raw) const { return ToUtf8(raw, file_.Encoding()); }
   std::string Quoted(std::string_view raw) const {
     std::string text = Text(raw.substr(0, 40));
     return "'" + text + (raw.size() > 40 ? "...'" : "'");
@@ -128,7 +128,7 @@ class Checker {
     NameMap<std::size_t> firstLineOf;  // names of first occurrences -> their lines
     Section* current = nullptr;
     bool repeatedSection = false;
-    const std::string_view text(decoded_.text);
+    const std::string_view text = file_.Text();
     ForEachLine(text, [&](const ProfileLine& line) {
       if (line.kind == ProfileLine::Kind::Section) {
         const auto [first, isNew] = firstLineOf.try_emplace(line.name, line.lineNumber);
@@ -187,7 +187,7 @@ class Checker {
 
   // The value as the reader returns it, in the file's encoding.
   std::string_view Returned(const Key& key) const {
-    return CutToUnits(StripQuotes(key.value), decoded_.encoding, kMaxValueUnits);
+    return CutToUnits(StripQuotes(key.value), file_.Encoding(), kMaxValueUnits);
   }
 
   void CheckCut(const Key& key) {
@@ -202,7 +202,7 @@ class Checker {
     if (section == nullptr) return count;
     count.key = FindKey(*section, "count");
     if (count.key != nullptr && count.key->hasValue) {
-      count.value = TryStrToInt(ToUtf8(Returned(*count.key), decoded_.encoding));
+      count.value = TryStrToInt(ToUtf8(Returned(*count.key), file_.Encoding()));
     }
     return count;
   }
@@ -385,7 +385,7 @@ class Checker {
     return "section [" + Text(section.name) + "] is not reached by any size";
   }
 
-  DecodedText decoded_;
+  FileText file_;                 // of the bytes checked
   std::deque<Section> sections_;  // stable addresses while growing
   NameMap<const Section*> index_;
   std::set<const Section*> reached_;

@@ -27,16 +27,11 @@ std::string_view StripQuotes(std::string_view value) {
   return value;
 }
 
-ProfileDocument::ProfileDocument(FileBytes bytes) : bytes_(std::move(bytes)) {
-  const FileEncoding detected = DetectFileEncoding(bytes_.View());
-  encoding_ = detected.encoding;
-  if (encoding_ == TextEncoding::Utf16) {
-    converted_ = DecodeFileBytes(bytes_.View()).text;
-    bytes_ = FileBytes();
-    text_ = converted_;
-  } else {
-    text_ = bytes_.View().substr(detected.markBytes);
-  }
+ProfileDocument::ProfileDocument(FileBytes bytes)
+    : bytes_(std::move(bytes)), file_(bytes_.View()), text_(file_.Text()) {
+  // A UTF-16 file is held converted, and is always parsed anew when read
+  // again.
+  if (file_.Encoding() == TextEncoding::Utf16) bytes_ = FileBytes();
   // Room for a section in every 256 bytes, up to a million sections, spares
   // most regrowing; the reserve of sections_ is only address space until it
   // is filled.
@@ -182,7 +177,7 @@ const ProfileDocument::Section* ProfileDocument::FindSection(std::string_view na
 }
 
 std::optional<std::string> ProfileDocument::InFileEncoding(std::string_view name) const {
-  if (encoding_ != TextEncoding::Cp1251) return std::string(name);
+  if (file_.Encoding() != TextEncoding::Cp1251) return std::string(name);
   return Utf8ToCp1251(name);
 }
 
@@ -211,8 +206,9 @@ std::optional<std::string> ProfileDocument::Find(std::string_view section,
   const auto entry = keys.find(*keyName);
   if (entry == keys.end() || !entry->second) return std::nullopt;
 
-  const std::string_view value = CutToUnits(StripQuotes(*entry->second), encoding_, kMaxValueUnits);
-  return ToUtf8(value, encoding_);
+  const std::string_view value =
+      CutToUnits(StripQuotes(*entry->second), file_.Encoding(), kMaxValueUnits);
+  return ToUtf8(value, file_.Encoding());
 }
 
 }  // namespace rugo

@@ -48,7 +48,7 @@ class ProfileDocument {
   // converted.
   FileBytes& BytesToReread() { return bytes_; }
 
-  TextEncoding Encoding() const { return encoding_; }
+  TextEncoding Encoding() const { return file_.Encoding(); }
   std::string_view Text() const { return text_; }
 
  private:
@@ -79,9 +79,8 @@ class ProfileDocument {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   FileBytes bytes_;
-  std::string converted_;  // the text of a UTF-16 file
-  std::string_view text_;  // after the byte-order mark, in bytes_ or converted_
-  TextEncoding encoding_;
+  FileText file_;                          // of bytes_
+  std::string_view text_;                  // file_.Text()
   mutable std::vector<Section> sections_;  // first occurrences, in file order
   // Open-addressing table over sections_: the name's hash and i + 1 for
   // sections_[i], or 0 for a free place.

@@ -177,13 +177,14 @@ FileEncoding DetectFileEncoding(std::string_view bytes) {
   return {IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1251, 0};
 }
 
-DecodedText DecodeFileBytes(std::string_view bytes) {
+FileText::FileText(std::string_view bytes) {
   const FileEncoding detected = DetectFileEncoding(bytes);
-  const std::string_view text = bytes.substr(detected.markBytes);
-  if (detected.encoding == TextEncoding::Utf16) {
-    return {Utf16ToUtf8(text, bytes[0] == '\xFE'), TextEncoding::Utf16};
+  encoding_ = detected.encoding;
+  text_ = bytes.substr(detected.markBytes);
+  if (encoding_ == TextEncoding::Utf16) {
+    converted_ = Utf16ToUtf8(text_, bytes[0] == '\xFE');
+    text_ = converted_;
   }
-  return {std::string(text), detected.encoding};
 }
 
 std::string Cp1251ToUtf8(std::string_view bytes) {

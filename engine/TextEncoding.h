@@ -23,16 +23,24 @@ struct FileEncoding {
 };
 FileEncoding DetectFileEncoding(std::string_view bytes);
 
-// A file's text ready for parsing.
-struct DecodedText {
-  std::string text;
-  TextEncoding encoding;
-};
+// A file's text for parsing, in the encoding DetectFileEncoding decides and
+// without its mark: UTF-16 converted to UTF-8 (a lone surrogate becomes
+// U+FFFD, an odd last byte is dropped), the other two as a view of the bytes,
+// which must outlive it. Neither copied nor moved, so that the view holds.
+class FileText {
+ public:
+  explicit FileText(std::string_view bytes);
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
 
-// A file's text in the encoding DetectFileEncoding decides, without its mark:
-// UTF-16 converted to UTF-8 (a lone surrogate becomes U+FFFD, an odd last
-// byte is dropped), the other two as they are.
-DecodedText DecodeFileBytes(std::string_view bytes);
+  std::string_view Text() const { return text_; }
+  TextEncoding Encoding() const { return encoding_; }
+
+ private:
+  std::string converted_;  // the text of a UTF-16 file
+  std::string_view text_;
+  TextEncoding encoding_;
+};
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).

@@ -71,9 +71,9 @@ TEST(TextEncoding, DecidesEachFileByItsBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const DecodedText decoded = DecodeFileBytes(c.bytes);
-    EXPECT_EQ(decoded.encoding, c.encoding);
-    EXPECT_EQ(decoded.text, c.text);
+    const FileText file(c.bytes);
+    EXPECT_EQ(file.Encoding(), c.encoding);
+    EXPECT_EQ(file.Text(), c.text);
   }
 }
 
