@@ -1,7 +1,6 @@
 // rugo: the program's phrases in a terminal, its size list, and a checker
 // for word files.
 #include <CLI/CLI.hpp>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -32,12 +31,6 @@ std::string DefaultWordFile(const char* argv0) {
   std::filesystem::path executable = rugo::ExecutablePath();
   if (executable.empty()) executable = argv0;
   return (executable.parent_path() / "rugo.ini").string();
-}
-
-std::uint32_t ClockSeed() {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch());
-  return static_cast<std::uint32_t>(seconds.count());
 }
 
 int Finish() {
@@ -123,7 +116,7 @@ int Run(int argc, char** argv) {
   if (const std::string why = rugo::WhyUnreadable(path); !why.empty()) return CannotRead(path, why);
   const rugo::TIniFile reader(path);
   if (list) return PrintSizes(reader);
-  return PrintPhrases(reader, size, count, seedOption->count() > 0 ? seed : ClockSeed());
+  return PrintPhrases(reader, size, count, seedOption->count() > 0 ? seed : rugo::ClockSeed());
 }
 
 }  // namespace

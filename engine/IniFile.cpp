@@ -63,10 +63,6 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
   return document->Find(section, key).value_or(std::string(defaultValue));
 }
 
-}  // namespace rugo
-
-namespace rugo {
-
 std::int64_t TIniFile::NextSlotSection(std::string_view size, std::int64_t from,
                                        std::int64_t last) const {
   const ProfileDocument* document = Current();

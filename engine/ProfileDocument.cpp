@@ -1,7 +1,6 @@
 #include "engine/ProfileDocument.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/IntConvert.h"
 
@@ -27,8 +26,7 @@ std::string_view StripQuotes(std::string_view value) {
   return value;
 }
 
-ProfileDocument::ProfileDocument(FileBytes bytes)
-    : bytes_(std::move(bytes)), file_(bytes_.View()), text_(file_.Text()) {
+ProfileDocument::ProfileDocument(FileBytes bytes) : bytes_(std::move(bytes)), file_(bytes_.View()) {
   // A UTF-16 file is held converted, and is always parsed anew when read
   // again.
   if (file_.Encoding() == TextEncoding::Utf16) bytes_ = FileBytes();
@@ -36,19 +34,13 @@ ProfileDocument::ProfileDocument(FileBytes bytes)
   // most regrowing; the reserve of sections_ is only address space until it
   // is filled.
   constexpr std::size_t kMostReserved = std::size_t{1} << 20;
-  ReserveTable(std::min(text_.size() / 256, kMostReserved));
-  sections_.reserve(std::min(text_.size() / 128, 2 * kMostReserved));
+  ReserveTable(std::min(Text().size() / 256, kMostReserved));
+  sections_.reserve(std::min(Text().size() / 128, 2 * kMostReserved));
 }
 
 void ProfileDocument::IndexMoreSections() const {
-  const std::string_view text(text_);
+  const std::string_view text = Text();
   const std::size_t n = text.size();
-  // The first `c` in from ... to - 1, or `to`.
-  auto find = [&](char c, std::size_t from, std::size_t to) {
-    const void* hit = std::memchr(text.data() + from, c, to - from);
-    return hit == nullptr ? to
-                          : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-  };
   // Lines before the first header form the section named "", which exists
   // only when one of them is a key line.
   auto addHeadless = [&](std::size_t end) {
@@ -79,7 +71,7 @@ void ProfileDocument::IndexMoreSections() const {
   std::size_t batched = 0;
   bool atEnd = false;
   while (batched < kBatch) {
-    const std::size_t bracket = find('[', scan_.next, n);
+    const std::size_t bracket = FindByte(text, '[', scan_.next, n);
     if (bracket == n) {
       atEnd = true;
       break;
@@ -89,10 +81,10 @@ void ProfileDocument::IndexMoreSections() const {
            text[lineBegin - 1] != '\r') {
       --lineBegin;
     }
-    // A file without LF is searched for one only once.
-    if (!scan_.lineEndsFound || scan_.nextLf < bracket) scan_.nextLf = find('\n', bracket, n);
-    scan_.lineEndsFound = true;
-    const std::size_t lineEnd = find('\r', bracket, scan_.nextLf);
+    // A file without LF is searched for one only once. (No LF is at a '[',
+    // so nextLf equals `bracket` only before the first search.)
+    if (scan_.nextLf <= bracket) scan_.nextLf = FindByte(text, '\n', bracket, n);
+    const std::size_t lineEnd = FindByte(text, '\r', bracket, scan_.nextLf);
     const bool startsLine =
         lineBegin == 0 || text[lineBegin - 1] == '\n' || text[lineBegin - 1] == '\r';
     if (startsLine) {
@@ -146,31 +138,29 @@ bool ProfileDocument::AddSection(std::string_view name, std::uint32_t hash,
   // The table holds 32-bit places: past four thousand million sections (a
   // file of 16 GB of nothing but headers) the rest are not found.
   if (sections_.size() >= 0xFFFFFFF0u) return false;
+  Place& place = table_[PlaceOf(name, hash)];
+  if (place.section != 0) return false;
+  sections_.push_back(Section{name, begin, Text().size(), nullptr});
+  place = Place{hash, static_cast<std::uint32_t>(sections_.size())};
+  return true;
+}
+
+std::size_t ProfileDocument::PlaceOf(std::string_view name, std::uint32_t hash) const {
   const std::size_t mask = table_.size() - 1;
   std::size_t at = hash & mask;
-  for (; table_[at].section != 0; at = (at + 1) & mask) {
-    if (table_[at].hash == hash && NamesEqual(sections_[table_[at].section - 1].name, name)) {
-      return false;
-    }
+  while (table_[at].section != 0 &&
+         (table_[at].hash != hash || !NamesEqual(sections_[table_[at].section - 1].name, name))) {
+    at = (at + 1) & mask;
   }
-  sections_.push_back(Section{name, begin, text_.size(), nullptr});
-  table_[at] = Place{hash, static_cast<std::uint32_t>(sections_.size())};
-  return true;
+  return at;
 }
 
 const ProfileDocument::Section* ProfileDocument::FindSection(std::string_view name) const {
   const auto hash = static_cast<std::uint32_t>(NameHash(name));
   for (;;) {
-    const std::size_t mask = table_.size() - 1;
-    std::size_t found = kNone;
-    for (std::size_t at = hash & mask; table_[at].section != 0; at = (at + 1) & mask) {
-      if (table_[at].hash == hash && NamesEqual(sections_[table_[at].section - 1].name, name)) {
-        found = table_[at].section - 1;
-        break;
-      }
-    }
+    const std::size_t found = table_[PlaceOf(name, hash)].section;  // i + 1, or 0
     // A section is complete once the header after it has been seen.
-    if (found != kNone && (scan_.done || found != scan_.open)) return &sections_[found];
+    if (found != 0 && (scan_.done || found - 1 != scan_.open)) return &sections_[found - 1];
     if (scan_.done) return nullptr;
     IndexMoreSections();
   }
@@ -184,7 +174,7 @@ std::optional<std::string> ProfileDocument::InFileEncoding(std::string_view name
 const ProfileDocument::KeyMap& ProfileDocument::KeysOf(const Section& section) const {
   if (!section.keys) {
     auto keys = std::make_unique<KeyMap>();
-    const std::string_view body = text_.substr(section.begin, section.end - section.begin);
+    const std::string_view body = Text().substr(section.begin, section.end - section.begin);
     ForEachLine(body, [&](const ProfileLine& line) {
       if (line.kind != ProfileLine::Kind::Key) return;
       keys->try_emplace(line.name, line.hasValue ? std::optional(line.value) : std::nullopt);
@@ -210,10 +200,6 @@ std::optional<std::string> ProfileDocument::Find(std::string_view section,
       CutToUnits(StripQuotes(*entry->second), file_.Encoding(), kMaxValueUnits);
   return ToUtf8(value, file_.Encoding());
 }
-
-}  // namespace rugo
-
-namespace rugo {
 
 std::int64_t ProfileDocument::NextSlotSection(std::string_view size, std::int64_t from,
                                               std::int64_t last) const {

@@ -49,7 +49,7 @@ class ProfileDocument {
   FileBytes& BytesToReread() { return bytes_; }
 
   TextEncoding Encoding() const { return file_.Encoding(); }
-  std::string_view Text() const { return text_; }
+  std::string_view Text() const { return file_.Text(); }
 
  private:
   // Key line of a section: the value with quotes still on, or none for a
@@ -72,6 +72,9 @@ class ProfileDocument {
   void IndexMoreSections() const;
   // Makes the table large enough for `sections` sections.
   void ReserveTable(std::size_t sections) const;
+  // The place of the section named `name` (hash `hash`) in the table, or the
+  // free place where it would go.
+  std::size_t PlaceOf(std::string_view name, std::uint32_t hash) const;
   // Registers a first occurrence, whose name has the hash `hash`, in a table
   // with room for it; false when the name was seen already.
   bool AddSection(std::string_view name, std::uint32_t hash, std::size_t begin) const;
@@ -80,7 +83,6 @@ class ProfileDocument {
 
   FileBytes bytes_;
   FileText file_;                          // of bytes_
-  std::string_view text_;                  // file_.Text()
   mutable std::vector<Section> sections_;  // first occurrences, in file order
   // Open-addressing table over sections_: the name's hash and i + 1 for
   // sections_[i], or 0 for a free place.
@@ -93,8 +95,7 @@ class ProfileDocument {
   struct Scan {
     std::size_t next = 0;      // where to look for the next '['
     std::size_t open = kNone;  // the section whose end is the next header
-    std::size_t nextLf = 0;    // the first LF at or after the last '[', once lineEndsFound
-    bool lineEndsFound = false;
+    std::size_t nextLf = 0;    // the first LF after the last '[' seen
     bool seenHeader = false;
     bool done = false;  // every header is indexed
   };

@@ -20,6 +20,14 @@ bool NamesEqual(std::string_view a, std::string_view b);
 // A hash that agrees with NamesEqual.
 std::size_t NameHash(std::string_view name);
 
+// The offset of the first `c` in text[from ... to), or `to`.
+inline std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
+  if (from >= to) return to;
+  const void* hit = std::memchr(text.data() + from, c, to - from);
+  return hit == nullptr ? to
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
 // A map keyed by section or key names, matched as NamesEqual says. The keys
 // are views: what they point into must outlive the map.
 struct NameHasher {
@@ -59,18 +67,13 @@ void ForEachLineExtent(std::string_view text, Visit&& visit) {
   const std::size_t n = text.size();
   // The next CR and LF at or after the current line, each found by a fast
   // search and kept until the scan passes it.
-  auto find = [&](char c, std::size_t from) {
-    const void* hit = std::memchr(text.data() + from, c, n - from);
-    return hit == nullptr ? n
-                          : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-  };
-  std::size_t nextCr = n == 0 ? n : find('\r', 0);
-  std::size_t nextLf = n == 0 ? n : find('\n', 0);
+  std::size_t nextCr = FindByte(text, '\r', 0, n);
+  std::size_t nextLf = FindByte(text, '\n', 0, n);
   std::size_t lineNumber = 1;
   std::size_t pos = 0;
   while (pos < n) {
-    if (nextCr < pos) nextCr = find('\r', pos);
-    if (nextLf < pos) nextLf = find('\n', pos);
+    if (nextCr < pos) nextCr = FindByte(text, '\r', pos, n);
+    if (nextLf < pos) nextLf = FindByte(text, '\n', pos, n);
     std::size_t stop = nextCr < nextLf ? nextCr : nextLf;
     visit(pos, stop, lineNumber);
     while (stop < n && (text[stop] == '\n' || text[stop] == '\r')) {

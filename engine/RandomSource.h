@@ -2,9 +2,18 @@
 // generator, s <- s * 0x0000015A00004E35 + 1 (mod 2^64).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace rugo {
+
+// The seed taken from the clock: whole seconds since 1970-01-01 UTC, cut to
+// 32 bits.
+inline std::uint32_t ClockSeed() {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return static_cast<std::uint32_t>(seconds.count());
+}
 
 class RandomSource {
  public:

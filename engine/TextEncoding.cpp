@@ -169,21 +169,17 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-FileEncoding DetectFileEncoding(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    return {TextEncoding::Utf16, 2};
-  }
-  if (bytes.starts_with("\xEF\xBB\xBF")) return {TextEncoding::Utf8, 3};
-  return {IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1251, 0};
-}
-
 FileText::FileText(std::string_view bytes) {
-  const FileEncoding detected = DetectFileEncoding(bytes);
-  encoding_ = detected.encoding;
-  text_ = bytes.substr(detected.markBytes);
-  if (encoding_ == TextEncoding::Utf16) {
-    converted_ = Utf16ToUtf8(text_, bytes[0] == '\xFE');
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    encoding_ = TextEncoding::Utf16;
+    converted_ = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
     text_ = converted_;
+  } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+    encoding_ = TextEncoding::Utf8;
+    text_ = bytes.substr(3);
+  } else {
+    encoding_ = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+    text_ = bytes;
   }
 }
 

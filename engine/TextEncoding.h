@@ -12,21 +12,15 @@ namespace rugo {
 // the other two are held as their own bytes.
 enum class TextEncoding { Utf8, Cp1251, Utf16 };
 
-// A file's encoding, decided from its bytes, and the length of the
-// byte-order mark before its text:
-//  - a UTF-16 byte-order mark (FF FE or FE FF): UTF-16 in that byte order;
-//  - a UTF-8 byte-order mark, or bytes that are valid UTF-8: UTF-8;
+// A file's text for parsing, without its byte-order mark, in the encoding
+// its bytes tell:
+//  - a UTF-16 mark (FF FE or FE FF): UTF-16 in that byte order, held
+//    converted to UTF-8 (a lone surrogate becomes U+FFFD, an odd last byte is
+//    dropped);
+//  - a UTF-8 mark, or bytes that are valid UTF-8: UTF-8;
 //  - anything else: Windows-1251.
-struct FileEncoding {
-  TextEncoding encoding;
-  std::size_t markBytes;
-};
-FileEncoding DetectFileEncoding(std::string_view bytes);
-
-// A file's text for parsing, in the encoding DetectFileEncoding decides and
-// without its mark: UTF-16 converted to UTF-8 (a lone surrogate becomes
-// U+FFFD, an odd last byte is dropped), the other two as a view of the bytes,
-// which must outlive it. Neither copied nor moved, so that the view holds.
+// The last two are a view of the bytes, which must outlive it. Neither copied
+// nor moved, so that the view holds.
 class FileText {
  public:
   explicit FileText(std::string_view bytes);

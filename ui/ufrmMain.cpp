@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QUrl>
-#include <chrono>
 
 #include "engine/FileState.h"
 #include "engine/PhraseComposer.h"
@@ -23,11 +22,6 @@ namespace {
 
 QString FromEngine(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::uint32_t SecondsSince1970() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
 }  // namespace
@@ -83,7 +77,7 @@ void TfrmMain::FormShow() {
   }
   ui->cmbSize->setCurrentIndex(ui->cmbSize->count() > 0 ? 0 : -1);
 
-  random_.SeedRandom(SecondsSince1970());
+  random_.SeedRandom(rugo::ClockSeed());
 }
 
 void TfrmMain::spbNewClick() {
