@@ -12,6 +12,10 @@
 #include "engine/IniFile.h"
 #include "engine/PhraseComposer.h"
 
+#ifdef _WIN32
+#include "cli/WindowsEntry.h"
+#endif
+
 namespace {
 
 constexpr int kExitFindings = 1;
@@ -26,11 +30,16 @@ int CannotRead(const std::string& path, const std::string& why) {
   return Fail("cannot read word file '" + path + "': " + why);
 }
 
-// rugo.ini beside the real executable, as the program looks for it.
+// rugo.ini beside the real executable, as the program looks for it. Paths
+// are UTF-8 on every system (a plain std::string path is ANSI on Windows).
 std::string DefaultWordFile(const char* argv0) {
-  std::filesystem::path executable = rugo::ExecutablePath();
+  std::string executable = rugo::ExecutablePath();
   if (executable.empty()) executable = argv0;
-  return (executable.parent_path() / "rugo.ini").string();
+  const std::u8string beside =
+      (std::filesystem::path(std::u8string(executable.begin(), executable.end())).parent_path() /
+       u8"rugo.ini")
+          .u8string();
+  return std::string(beside.begin(), beside.end());
 }
 
 int Finish() {
@@ -122,6 +131,11 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  rugo::cli::WindowsEntry entry;
+  argc = entry.argc();
+  argv = entry.argv();
+#endif
   try {
     return Run(argc, argv);
   } catch (const std::exception& error) {
