@@ -1,6 +1,5 @@
 // The terminal tool as a user runs it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "engine/IniFile.h"
 #include "engine/PhraseComposer.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -17,30 +17,11 @@ namespace {
 
 using test::TempDir;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuoted(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using test::Outcome;
 
 Outcome RunRugo(const std::vector<std::string>& args,
                 const std::string& executable = RUGO_EXECUTABLE) {
-  const TempDir scratch;
-  std::string command = ShellQuoted(executable);
-  for (const auto& arg : args) command += " " + ShellQuoted(arg);
-  command += " >" + scratch.File("out") + " 2>" + scratch.File("err") + " </dev/null";
-  const int raw = std::system(command.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = test::ReadBytes(scratch.File("out"));
-  outcome.err = test::ReadBytes(scratch.File("err"));
-  return outcome;
+  return test::RunProgram(executable, args);
 }
 
 const char* const kFixture =
@@ -79,7 +60,30 @@ TEST(Rugo, ListsTheSizes) {
   EXPECT_EQ(run.out, "1\tFirst\n2\t\xD0\x92\xD1\x82\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB9\n");
 }
 
-TEST(Rugo, FindsTheWordFileBesideItsRealExecutable) {
+// rugo's own file name: rugo, or rugo.exe on Windows.
+std::string ExecutableName() { return test::Utf8Of(test::PathOf(RUGO_EXECUTABLE).filename()); }
+
+TEST(Rugo, FindsTheWordFileBesideItsExecutable) {
+  const TempDir dir;
+  std::filesystem::create_directory(dir.Path() / "app");
+  const std::string copy = dir.File("app/" + ExecutableName());
+  std::filesystem::copy_file(test::PathOf(RUGO_EXECUTABLE), test::PathOf(copy));
+  dir.Write("app/rugo.ini", kFixture);
+  EXPECT_EQ(RunRugo({"--list"}, copy).out,
+            RunRugo({"--list", "--file", dir.File("app/rugo.ini")}).out);
+  std::filesystem::remove(test::PathOf(dir.File("app/rugo.ini")));
+  const Outcome missing = RunRugo({}, copy);
+  EXPECT_EQ(missing.status, 2);
+  const std::string expected =
+      test::Utf8Of(test::PathOf(dir.File("app/rugo.ini")).make_preferred());
+  EXPECT_EQ(missing.err,
+            "rugo: cannot read word file '" + expected + "': No such file or directory\n");
+}
+
+TEST(Rugo, FindsTheWordFileBesideItsRealExecutableThroughALink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "MinGW-w64's std::filesystem cannot make symbolic links";
+#endif
   const TempDir dir;
   std::filesystem::create_directory(dir.File("app"));
   std::filesystem::create_directory(dir.File("bin"));
@@ -88,16 +92,27 @@ TEST(Rugo, FindsTheWordFileBesideItsRealExecutable) {
   dir.Write("app/rugo.ini", kFixture);
   std::filesystem::create_symlink(copy, dir.File("bin/rugo"));
   dir.Write("bin/rugo.ini", "[config]\ncount=1\n[1]\nname=Wrong\n");
-  for (const std::string& executable : {copy, dir.File("bin/rugo")}) {
-    SCOPED_TRACE(executable);
-    EXPECT_EQ(RunRugo({"--list"}, executable).out,
-              RunRugo({"--list", "--file", dir.File("app/rugo.ini")}).out);
-  }
-  std::filesystem::remove(dir.File("app/rugo.ini"));
-  const Outcome missing = RunRugo({}, copy);
+  EXPECT_EQ(RunRugo({"--list"}, dir.File("bin/rugo")).out,
+            RunRugo({"--list", "--file", dir.File("app/rugo.ini")}).out);
+}
+
+// A word file in a folder named in Cyrillic, found beside rugo and by --file.
+TEST(Rugo, FindsAWordFileInAFolderOfAnyName) {
+  const TempDir dir;
+  const std::string name = "\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xB0 \xCE\xBB";  // "Слова λ"
+  const std::string folder = dir.File(name);
+  std::filesystem::create_directory(test::PathOf(folder));
+  const std::string copy = folder + "/" + ExecutableName();
+  std::filesystem::copy_file(test::PathOf(RUGO_EXECUTABLE), test::PathOf(copy));
+  const std::string file = dir.Write(name + "/rugo.ini", kFixture);
+  const std::string sizes = "1\tFirst\n2\t\xD0\x92\xD1\x82\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB9\n";
+  EXPECT_EQ(RunRugo({"--list"}, copy).out, sizes);
+  EXPECT_EQ(RunRugo({"--list", "--file", file}).out, sizes);
+  const Outcome missing =
+      RunRugo({"--file", folder + "/\xD0\xBD\xD0\xB5\xD1\x82.ini"});  // "нет.ini"
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "rugo: cannot read word file '" + dir.File("app/rugo.ini") +
-                             "': No such file or directory\n");
+  EXPECT_EQ(missing.err, "rugo: cannot read word file '" + folder +
+                             "/\xD0\xBD\xD0\xB5\xD1\x82.ini': No such file or directory\n");
 }
 
 TEST(Rugo, ChecksAWordFile) {

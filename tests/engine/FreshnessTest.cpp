@@ -1,17 +1,17 @@
 // Every read must see the word file as it is at that moment.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/IniFile.h"
+#include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
 namespace {
 
+using test::ModificationTime;
+using test::SetModificationTime;
 using test::TempDir;
 
 constexpr std::int64_t kSecondNs = 1'000'000'000;
@@ -20,17 +20,6 @@ constexpr std::int64_t kSecondNs = 1'000'000'000;
 // just written look that much older.
 TIniFile::Clock Ahead(std::int64_t offsetNs) {
   return [offsetNs] { return NowNs() + offsetNs; };
-}
-
-void SetModificationTime(const std::string& path, const struct timespec& when) {
-  const struct timespec times[2] = {when, when};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-struct timespec ModificationTime(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(stat(path.c_str(), &st), 0);
-  return st.st_mtim;
 }
 
 TEST(Freshness, SettledFileIsParsedOnceAndStillSeesChanges) {
@@ -44,7 +33,7 @@ TEST(Freshness, SettledFileIsParsedOnceAndStillSeesChanges) {
 
   // Same size, modification time put back as it was: only the inode change
   // time tells.
-  const struct timespec before = ModificationTime(path);
+  const std::int64_t before = ModificationTime(path);
   dir.Write("rugo.ini", "[s]\nk=2\n");
   SetModificationTime(path, before);
   EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
@@ -93,7 +82,7 @@ TEST(Freshness, ReplacedTruncatedAndDeletedFilesAreSeen) {
   // Another file of the same size and time renamed over it.
   const std::string other = dir.Write("other.ini", "[s]\nk=2\n");
   SetModificationTime(other, ModificationTime(path));
-  ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+  std::filesystem::rename(test::PathOf(other), test::PathOf(path));
   EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
 
   dir.Write("rugo.ini", "[s]\nk=");
@@ -113,6 +102,9 @@ TEST(Freshness, ReplacedTruncatedAndDeletedFilesAreSeen) {
 }
 
 TEST(Freshness, LinkRetargetedToAnotherFileIsSeen) {
+#ifdef _WIN32
+  GTEST_SKIP() << "MinGW-w64's std::filesystem cannot make symbolic links";
+#endif
   const TempDir dir;
   const std::string first = dir.Write("first.ini", "[s]\nk=1\n");
   const std::string second = dir.Write("second.ini", "[s]\nk=2\n");

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include "engine/WideText.h"
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -173,7 +179,13 @@ TEST(IniFile, GivesDefaultsWhenThereIsNoReadableFile) {
   }
   EXPECT_FALSE(IsRegularFile(dir.File("rugo.ini")));
   EXPECT_FALSE(IsRegularFile(dir.File("missing.ini")));
+}
 
+TEST(IniFile, ReadsAFileThroughALink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "MinGW-w64's std::filesystem cannot make symbolic links";
+#endif
+  const TempDir dir;
   const std::string file = dir.Write("file.ini", "[s]\nk=v");
   const std::string link = dir.File("link.ini");
   std::filesystem::create_symlink(file, link);
@@ -183,12 +195,24 @@ TEST(IniFile, GivesDefaultsWhenThereIsNoReadableFile) {
 }
 
 TEST(IniFile, UnreadableFileGivesDefaults) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const TempDir dir;
   const std::string path = dir.Write("rugo.ini", "[s]\nk=v");
+#ifdef _WIN32
+  // Held open by another program that lets no one else read it.
+  const HANDLE lock = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+#else
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   chmod(path.c_str(), 0);
+#endif
   EXPECT_TRUE(IsRegularFile(path));
   EXPECT_EQ(TIniFile(path).ReadString("s", "k", kDefault), kDefault);
+  EXPECT_EQ(WhyUnreadable(path), "Permission denied");
+#ifdef _WIN32
+  CloseHandle(lock);
+  EXPECT_EQ(TIniFile(path).ReadString("s", "k", kDefault), "v");
+#endif
 }
 
 }  // namespace

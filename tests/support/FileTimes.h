@@ -1,0 +1,14 @@
+// A file's last-modification time, read and set in the system's own units,
+// so that a time read and set back is exactly the same.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rugo::test {
+
+// Nanoseconds since 1970 on POSIX systems, FILETIME units on Windows.
+std::int64_t ModificationTime(const std::string& path);
+void SetModificationTime(const std::string& path, std::int64_t when);
+
+}  // namespace rugo::test
