@@ -3,9 +3,20 @@
 # found by their exact titles, buttons clicked where they are, the edit box
 # read back through the clipboard.
 # Usage: end_to_end.sh RUGOPLET CLOSE_WINDOW
+#        end_to_end.sh --zip ZIP CLOSE_WINDOW LAUNCHER...
+# With --zip, the Windows package is unpacked into a folder with a Cyrillic
+# name and its rugoplet.exe started by the launcher (Wine), first with the
+# word file it ships with.
 set -uo pipefail
+zip=
+if [[ $1 == --zip ]]; then
+  zip=$2
+  shift 2
+fi
 program=$1
 close_window=$2
+shift 2
+launcher=("$@")
 
 work=$(mktemp -d)
 server_pid=
@@ -42,10 +53,19 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
-# The program, alone in a folder with a word file whose every slot has one
-# fragment, so that each press makes the same phrase.
-mkdir "$work/app"
-cp "$program" "$work/app/rugoplet"
+# The program, alone in a folder, later with a word file whose every slot
+# has one fragment, so that each press makes the same phrase.
+if [[ -n $zip ]]; then
+  mkdir "$work/Мои программы"
+  (cd "$work/Мои программы" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
+  app_dir=$(echo "$work/Мои программы"/*)
+  app=$app_dir/rugoplet.exe
+else
+  app_dir=$work/app
+  mkdir "$app_dir"
+  app=$app_dir/rugoplet
+  cp "$program" "$app"
+fi
 printf '[config]\r\ncount=1\r\n[1]\r\nname=One\r\ncount=2\r\n[1.1]\r\n1="\xcd\xf3 \xf2\xfb \xe8 "\r\n[1.2]\r\n1=\xef\xe5\xed\xfc!\r\n' \
   >"$work/rugo.ini"
 expected_phrase='Ну ты и пень!'
@@ -55,7 +75,9 @@ find_window() {
   local id
   for _ in $(seq 200); do
     id=$(xdotool search --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    # Wine may replace a window just after mapping it: only one that still
+    # exists counts.
+    [[ -n "$id" ]] && xdotool getwindowgeometry "$id" >/dev/null 2>&1 && { echo "$id"; return 0; }
     sleep 0.05
   done
   return 1
@@ -69,7 +91,7 @@ click() {
 }
 
 start() {
-  (cd / && exec "$work/app/rugoplet" >"$work/log" 2>&1) &
+  (cd / && exec "${launcher[@]}" "$app" >"$work/log" 2>&1) &
   pid=$!
 }
 
@@ -85,34 +107,56 @@ expect_exit_0() {
   [[ $status -eq 0 ]] || fail "$1: exit status $status"
 }
 
-scenario "confirmed: a press shows the phrase"
-cp "$work/rugo.ini" "$work/app/rugo.ini"
-start
-if intro=$(find_window "Вступление"); then
-  click "$intro" 276 204  # "Мне 18 или больше"
-  if main=$(find_window "Ругоплет v1.1"); then
-    # Every press makes the same phrase, so a press or a copy lost while the
-    # window settles is simply tried again.
-    phrase=
-    for _ in $(seq 20); do
-      click "$main" 45 108  # "Придумать"
-      click "$main" 130 81  # the edit box
-      xdotool key --clearmodifiers ctrl+a ctrl+c
-      sleep 0.1
-      phrase=$(xclip -o -selection clipboard 2>/dev/null)
-      [[ "$phrase" == "$expected_phrase" ]] && break
-    done
-    [[ "$phrase" == "$expected_phrase" ]] || fail "confirmed: edit box holds '$phrase'"
-    "$close_window" "$main"
+# Confirms the age question, presses "Придумать" and reads the edit box
+# back until it is non-empty or, with an argument, holds that phrase; then
+# closes the main window. Every press with the fixture makes the same phrase,
+# so a press or a copy lost while the window settles is simply tried again.
+confirm_and_press() {
+  local what=$1 wanted=${2:-}
+  start
+  if intro=$(find_window "Вступление"); then
+    # The dialog has no default or cancel button: Esc and Enter leave it open.
+    xdotool windowfocus --sync "$intro" 2>/dev/null
+    xdotool key Escape Return KP_Enter
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null && find_window "Вступление" >/dev/null ||
+      fail "$what: Esc or Enter ended the age question"
+    click "$intro" 276 204  # "Мне 18 или больше"
+    if main=$(find_window "Ругоплет v1.1"); then
+      phrase=
+      for _ in $(seq 20); do
+        click "$main" 45 108  # "Придумать"
+        click "$main" 130 81  # the edit box
+        xdotool key --clearmodifiers ctrl+a ctrl+c
+        sleep 0.1
+        phrase=$(xclip -o -selection clipboard 2>/dev/null)
+        if [[ -n $wanted ]]; then [[ "$phrase" == "$wanted" ]] && break; else [[ -n "$phrase" ]] && break; fi
+      done
+      if [[ -n $wanted ]]; then
+        [[ "$phrase" == "$wanted" ]] || fail "$what: edit box holds '$phrase'"
+      else
+        [[ -n "$phrase" ]] || fail "$what: no phrase in the edit box"
+      fi
+      "$close_window" "$main"
+    else
+      fail "$what: no main window"
+      kill "$pid"
+    fi
   else
-    fail "confirmed: no main window"
+    fail "$what: no age question"
     kill "$pid"
   fi
-else
-  fail "confirmed: no age question"
-  kill "$pid"
+  expect_exit_0 "$what"
+}
+
+if [[ -n $zip ]]; then
+  scenario "unpacked: the word file beside it makes phrases"
+  confirm_and_press "unpacked"
 fi
-expect_exit_0 "confirmed"
+
+scenario "confirmed: a press shows the phrase"
+cp "$work/rugo.ini" "$app_dir/rugo.ini"
+confirm_and_press "confirmed" "$expected_phrase"
 
 scenario "refused: the program ends"
 start
@@ -135,10 +179,18 @@ fi
 expect_exit_0 "closed"
 
 scenario "missing word file: the box, then the end"
-rm "$work/app/rugo.ini"
+rm "$app_dir/rugo.ini"
 start
 if box=$(find_window "Ошибочка"); then
   xdotool windowfocus --sync "$box" 2>/dev/null
+  if [[ -n $zip ]]; then
+    # A Windows message box copies its caption and text on Ctrl+C.
+    printf '' | xclip -selection clipboard
+    xdotool key --clearmodifiers ctrl+c
+    sleep 0.2
+    box_text=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+    grep -qx "Не найден файл с матом" <<<"$box_text" || fail "missing: the box says '$box_text'"
+  fi
   xdotool key Return
 else
   fail "missing: no error box"
