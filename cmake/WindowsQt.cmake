@@ -3,7 +3,17 @@
 execute_process(
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-qt-windows --prefix
   OUTPUT_VARIABLE rugo_qt_windows OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set(RUGO_QT_WINDOWS ${rugo_qt_windows} CACHE PATH "Qt 6 built for Windows")
+if(DEFINED CACHE{RUGO_QT_WINDOWS} AND NOT "$CACHE{RUGO_QT_WINDOWS}" STREQUAL "${rugo_qt_windows}")
+  # Qt was built anew with another configuration: forget where the old
+  # build's packages were found.
+  get_cmake_property(cached CACHE_VARIABLES)
+  foreach(variable IN LISTS cached)
+    if(variable MATCHES "^Qt6.*_DIR$")
+      unset(${variable} CACHE)
+    endif()
+  endforeach()
+endif()
+set(RUGO_QT_WINDOWS ${rugo_qt_windows} CACHE PATH "Qt 6 built for Windows" FORCE)
 if(NOT EXISTS ${RUGO_QT_WINDOWS}/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake)
   message(FATAL_ERROR "No Qt for Windows in ${RUGO_QT_WINDOWS}: run scripts/build-qt-windows "
                       "first, or configure with -DRUGO_BUILD_UI=OFF.")

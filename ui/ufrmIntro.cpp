@@ -1,6 +1,8 @@
 #include "ui/ufrmIntro.h"
 
 #include <QKeyEvent>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 
 #include "ui/Application.h"
 #include "ui/ui_ufrmIntro.h"
@@ -13,6 +15,14 @@ TfrmIntro::TfrmIntro(QWidget* parent)
       ui(std::make_unique<Ui::TfrmIntro>()) {
   ui->setupUi(this);
   ui->richIntro->document()->setDocumentMargin(0);
+  // Every line of the welcome text as tall as its font, as the box is drawn
+  // for: some fonts' text layout adds a pixel that would push the last line
+  // out of the box.
+  QTextCursor text(ui->richIntro->document());
+  text.select(QTextCursor::Document);
+  QTextBlockFormat lines;
+  lines.setLineHeight(ui->richIntro->fontMetrics().height(), QTextBlockFormat::FixedHeight);
+  text.mergeBlockFormat(lines);
   for (QLabel* label : {ui->Label1, ui->Label2}) label->adjustSize();
   connect(ui->sbpYes, &QToolButton::clicked, this, &TfrmIntro::sbpYesClick);
   connect(ui->spbNo, &QToolButton::clicked, this, &TfrmIntro::spbNoClick);

@@ -9,13 +9,16 @@
 # word file it ships with.
 set -uo pipefail
 zip=
+program=
 if [[ $1 == --zip ]]; then
   zip=$2
+  close_window=$3
+  shift 3
+else
+  program=$1
+  close_window=$2
   shift 2
 fi
-program=$1
-close_window=$2
-shift 2
 launcher=("$@")
 
 work=$(mktemp -d)
@@ -83,11 +86,19 @@ find_window() {
   return 1
 }
 
-# Clicks at client coordinates ($2, $3) of window $1.
+# Clicks at client coordinates ($2, $3) of the window titled $1, looked up
+# afresh each time: Wine may replace a window while it settles.
 click() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+  local X Y WIDTH HEIGHT SCREEN WINDOW id geometry
+  for _ in 1 2 3; do
+    id=$(find_window "$1") || return 1
+    if geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null); then
+      eval "$geometry"
+      xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+      return 0
+    fi
+  done
+  return 1
 }
 
 start() {
@@ -114,19 +125,19 @@ expect_exit_0() {
 confirm_and_press() {
   local what=$1 wanted=${2:-}
   start
-  if intro=$(find_window "Вступление"); then
+  if find_window "Вступление" >/dev/null; then
     # The dialog has no default or cancel button: Esc and Enter leave it open.
-    xdotool windowfocus --sync "$intro" 2>/dev/null
+    xdotool windowfocus --sync "$(find_window "Вступление")" 2>/dev/null
     xdotool key Escape Return KP_Enter
     sleep 0.5
     kill -0 "$pid" 2>/dev/null && find_window "Вступление" >/dev/null ||
       fail "$what: Esc or Enter ended the age question"
-    click "$intro" 276 204  # "Мне 18 или больше"
-    if main=$(find_window "Ругоплет v1.1"); then
+    click "Вступление" 276 204  # "Мне 18 или больше"
+    if find_window "Ругоплет v1.1" >/dev/null; then
       phrase=
       for _ in $(seq 20); do
-        click "$main" 45 108  # "Придумать"
-        click "$main" 130 81  # the edit box
+        click "Ругоплет v1.1" 45 108  # "Придумать"
+        click "Ругоплет v1.1" 130 81  # the edit box
         xdotool key --clearmodifiers ctrl+a ctrl+c
         sleep 0.1
         phrase=$(xclip -o -selection clipboard 2>/dev/null)
@@ -137,7 +148,7 @@ confirm_and_press() {
       else
         [[ -n "$phrase" ]] || fail "$what: no phrase in the edit box"
       fi
-      "$close_window" "$main"
+      "$close_window" "$(find_window "Ругоплет v1.1")"
     else
       fail "$what: no main window"
       kill "$pid"
@@ -160,8 +171,8 @@ confirm_and_press "confirmed" "$expected_phrase"
 
 scenario "refused: the program ends"
 start
-if intro=$(find_window "Вступление"); then
-  click "$intro" 276 236  # "Мне еще нет 18"
+if find_window "Вступление" >/dev/null; then
+  click "Вступление" 276 236  # "Мне еще нет 18"
 else
   fail "refused: no age question"
   kill "$pid"
@@ -170,8 +181,8 @@ expect_exit_0 "refused"
 
 scenario "closed: the age question's close box ends the program"
 start
-if intro=$(find_window "Вступление"); then
-  "$close_window" "$intro"
+if find_window "Вступление" >/dev/null; then
+  "$close_window" "$(find_window "Вступление")"
 else
   fail "closed: no age question"
   kill "$pid"
@@ -181,8 +192,8 @@ expect_exit_0 "closed"
 scenario "missing word file: the box, then the end"
 rm "$app_dir/rugo.ini"
 start
-if box=$(find_window "Ошибочка"); then
-  xdotool windowfocus --sync "$box" 2>/dev/null
+if find_window "Ошибочка" >/dev/null; then
+  xdotool windowfocus --sync "$(find_window "Ошибочка")" 2>/dev/null
   if [[ -n $zip ]]; then
     # A Windows message box copies its caption and text on Ctrl+C.
     printf '' | xclip -selection clipboard
