@@ -167,7 +167,7 @@ TEST(IniFile, CutsLongValuesTo2047Units) {
     utf16 += static_cast<char>(unit >> 8);
   }
   const TIniFile wide(dir.Write("utf16.ini", utf16));
-  EXPECT_EQ(wide.ReadString("s", "k", ""), expected.substr(0, 2047 * 2));
+  EXPECT_EQ(wide.ReadString("s", "k", ""), expected.substr(0, std::size_t{2047} * 2));
 }
 
 TEST(IniFile, GivesDefaultsWhenThereIsNoReadableFile) {
