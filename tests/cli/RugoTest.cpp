@@ -84,7 +84,8 @@ TEST(Rugo, FindsTheWordFileBesideItsExecutable) {
 
 TEST(Rugo, FindsTheWordFileBesideItsRealExecutableThroughALink) {
 #ifdef _WIN32
-  GTEST_SKIP() << "MinGW-w64's std::filesystem cannot make symbolic links";
+  GTEST_SKIP() << "GetModuleFileNameW names a program by the path it was started by, a link's "
+                  "own, and Windows users start programs by shortcuts, not links";
 #endif
   const TempDir dir;
   std::filesystem::create_directory(dir.File("app"));

@@ -184,13 +184,10 @@ TEST(IniFile, GivesDefaultsWhenThereIsNoReadableFile) {
 }
 
 TEST(IniFile, ReadsAFileThroughALink) {
-#ifdef _WIN32
-  GTEST_SKIP() << "MinGW-w64's std::filesystem cannot make symbolic links";
-#endif
   const TempDir dir;
   const std::string file = dir.Write("file.ini", "[s]\nk=v");
   const std::string link = dir.File("link.ini");
-  std::filesystem::create_symlink(file, link);
+  if (!test::MakeFileLink(file, link)) GTEST_SKIP() << test::kNoFileLinks;
   EXPECT_TRUE(IsRegularFile(file));
   EXPECT_TRUE(IsRegularFile(link));
   EXPECT_EQ(TIniFile(link).ReadString("s", "k", ""), "v");
