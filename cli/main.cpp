@@ -122,8 +122,12 @@ int Run(int argc, char** argv) {
 
   const std::string path = file.empty() ? DefaultWordFile(argv[0]) : file;
   if (check) return Check(path);
-  if (const std::string why = rugo::WhyUnreadable(path); !why.empty()) return CannotRead(path, why);
   const rugo::TIniFile reader(path);
+  // A first look-up reads the file, and tells whether there is one to read:
+  // missing, unreadable and too large for memory are errors here, where the
+  // program would go on without words.
+  static_cast<void>(reader.ReadString("config", "count", ""));
+  if (!reader.ReadError().empty()) return CannotRead(path, reader.ReadError());
   if (list) return PrintSizes(reader);
   return PrintPhrases(reader, size, count, seedOption->count() > 0 ? seed : rugo::ClockSeed());
 }

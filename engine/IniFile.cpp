@@ -1,6 +1,9 @@
 #include "engine/IniFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 #include "engine/IntConvert.h"
 #include "engine/ProfileDocument.h"
@@ -39,8 +42,9 @@ const ProfileDocument* TIniFile::Current() const {
   const std::int64_t startedNs = clock_();
   std::unique_ptr<ProfileDocument> previous = std::move(document_);
   auto contents =
-      ReadWholeFile(fileName_, nullptr, previous ? &previous->BytesToReread() : nullptr);
+      ReadWholeFile(fileName_, &readError_, previous ? &previous->BytesToReread() : nullptr);
   if (!contents) return nullptr;
+  readError_.clear();
   ++loads_;
   if (contents->same) {
     // Read again but unchanged (as for a file too recent to trust its
@@ -56,19 +60,37 @@ const ProfileDocument* TIniFile::Current() const {
   return document_.get();
 }
 
+void TIniFile::ForgetTooLarge() const {
+  document_.reset();
+  settled_ = false;
+  readError_ = std::strerror(EFBIG);
+}
+
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
-  const ProfileDocument* document = Current();
-  if (document == nullptr) return std::string(defaultValue);
-  return document->Find(section, key).value_or(std::string(defaultValue));
+  // Parsing and indexing take memory too: a file whose bytes fitted may
+  // still be too large for them.
+  try {
+    const ProfileDocument* document = Current();
+    if (document != nullptr) {
+      if (auto value = document->Find(section, key)) return *std::move(value);
+    }
+  } catch (const std::bad_alloc&) {
+    ForgetTooLarge();
+  }
+  return std::string(defaultValue);
 }
 
 std::int64_t TIniFile::NextSlotSection(std::string_view size, std::int64_t from,
                                        std::int64_t last) const {
-  const ProfileDocument* document = Current();
+  try {
+    const ProfileDocument* document = Current();
+    if (document != nullptr) return document->NextSlotSection(size, from, last);
+  } catch (const std::bad_alloc&) {
+    ForgetTooLarge();
+  }
   // Without a file no section exists.
-  if (document == nullptr) return last + 1;
-  return document->NextSlotSection(size, from, last);
+  return last + 1;
 }
 
 }  // namespace rugo

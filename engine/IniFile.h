@@ -41,7 +41,8 @@ class ProfileReader {
 // path. Every read answers from the file as it is at that moment: the parsed
 // file is kept and reused only while the file's stamp (device, inode, size,
 // modification and inode-change times) is unchanged and the file had been
-// left alone for a while when it was read. Not thread-safe.
+// left alone for a while when it was read. A file too large for memory reads
+// as a missing one. Not thread-safe.
 class TIniFile final : public ProfileReader {
  public:
   // Nanoseconds since 1970-01-01 UTC.
@@ -57,6 +58,11 @@ class TIniFile final : public ProfileReader {
   // How many times the file has been read so far.
   std::size_t LoadCount() const { return loads_; }
 
+  // Why the last look-up found no file to read ("No such file or directory",
+  // "File too large" for one that does not fit in memory), or empty when it
+  // read the file.
+  const std::string& ReadError() const { return readError_; }
+
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override;
   std::int64_t NextSlotSection(std::string_view size, std::int64_t from,
@@ -65,6 +71,9 @@ class TIniFile final : public ProfileReader {
  private:
   // The file as it is now, or nullptr when it cannot be read.
   const ProfileDocument* Current() const;
+  // Drops the parse of a file that ran out of memory, which then reads as
+  // missing.
+  void ForgetTooLarge() const;
 
   std::string fileName_;
   Clock clock_;
@@ -72,6 +81,7 @@ class TIniFile final : public ProfileReader {
   mutable FileStamp stamp_;
   mutable bool settled_ = false;  // document_ may be reused while stamp_ holds
   mutable std::size_t loads_ = 0;
+  mutable std::string readError_;
 };
 
 }  // namespace rugo

@@ -9,6 +9,8 @@
 
 #include "engine/IniFile.h"
 #include "engine/PhraseComposer.h"
+#include "tests/support/AddressSpace.h"
+#include "tests/support/FileTimes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -82,7 +84,8 @@ TEST(Rugo, FindsTheWordFileBesideItsExecutable) {
 
 TEST(Rugo, FindsTheWordFileBesideItsRealExecutableThroughALink) {
 #ifdef _WIN32
-  GTEST_SKIP() << "MinGW-w64's std::filesystem cannot make symbolic links";
+  GTEST_SKIP() << "GetModuleFileNameW names a program by the path it was started by, a link's "
+                  "own, and Windows users start programs by shortcuts, not links";
 #endif
   const TempDir dir;
   std::filesystem::create_directory(dir.File("app"));
@@ -158,6 +161,25 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// More bytes than rugo can address: one error, never a crash or phrases
+// made of nothing.
+TEST(Rugo, WordFileTooLargeForMemoryIsOneError) {
+  const auto limit = test::AddressSpaceLimit();
+  if (!limit) GTEST_SKIP() << test::kNoAddressSpaceLimit;
+  const TempDir dir;
+  const std::string file = dir.Write("rugo.ini", kFixture);
+  test::SetFileSize(file, *limit + (1 << 20));
+  for (const auto& args : {std::vector<std::string>{"--file", file},
+                           std::vector<std::string>{"--list", "--file", file},
+                           std::vector<std::string>{"--check", "--file", file}}) {
+    SCOPED_TRACE(args.front());
+    const Outcome run = RunRugo(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "rugo: cannot read word file '" + file + "': File too large\n");
   }
 }
 

@@ -102,19 +102,16 @@ TEST(Freshness, ReplacedTruncatedAndDeletedFilesAreSeen) {
 }
 
 TEST(Freshness, LinkRetargetedToAnotherFileIsSeen) {
-#ifdef _WIN32
-  GTEST_SKIP() << "MinGW-w64's std::filesystem cannot make symbolic links";
-#endif
   const TempDir dir;
   const std::string first = dir.Write("first.ini", "[s]\nk=1\n");
   const std::string second = dir.Write("second.ini", "[s]\nk=2\n");
   SetModificationTime(second, ModificationTime(first));
   const std::string link = dir.File("rugo.ini");
-  std::filesystem::create_symlink(first, link);
+  if (!test::MakeFileLink(first, link)) GTEST_SKIP() << test::kNoFileLinks;
   const TIniFile ini(link, Ahead(10 * kSecondNs));
   EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
-  std::filesystem::remove(link);
-  std::filesystem::create_symlink(second, link);
+  std::filesystem::remove(test::PathOf(link));
+  ASSERT_TRUE(test::MakeFileLink(second, link));
   EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "engine/IniFile.h"
+#include "tests/support/AddressSpace.h"
+#include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -165,7 +167,7 @@ TEST(IniFile, CutsLongValuesTo2047Units) {
     utf16 += static_cast<char>(unit >> 8);
   }
   const TIniFile wide(dir.Write("utf16.ini", utf16));
-  EXPECT_EQ(wide.ReadString("s", "k", ""), expected.substr(0, 2047 * 2));
+  EXPECT_EQ(wide.ReadString("s", "k", ""), expected.substr(0, std::size_t{2047} * 2));
 }
 
 TEST(IniFile, GivesDefaultsWhenThereIsNoReadableFile) {
@@ -182,13 +184,10 @@ TEST(IniFile, GivesDefaultsWhenThereIsNoReadableFile) {
 }
 
 TEST(IniFile, ReadsAFileThroughALink) {
-#ifdef _WIN32
-  GTEST_SKIP() << "MinGW-w64's std::filesystem cannot make symbolic links";
-#endif
   const TempDir dir;
   const std::string file = dir.Write("file.ini", "[s]\nk=v");
   const std::string link = dir.File("link.ini");
-  std::filesystem::create_symlink(file, link);
+  if (!test::MakeFileLink(file, link)) GTEST_SKIP() << test::kNoFileLinks;
   EXPECT_TRUE(IsRegularFile(file));
   EXPECT_TRUE(IsRegularFile(link));
   EXPECT_EQ(TIniFile(link).ReadString("s", "k", ""), "v");
@@ -213,6 +212,27 @@ TEST(IniFile, UnreadableFileGivesDefaults) {
   CloseHandle(lock);
   EXPECT_EQ(TIniFile(path).ReadString("s", "k", kDefault), "v");
 #endif
+}
+
+// More bytes than the process can address: on a 32-bit build a file of more
+// than 4 GiB, elsewhere one beyond a limit set on the address space.
+TEST(IniFile, FileTooLargeForMemoryReadsAsMissing) {
+  const auto limit = test::AddressSpaceLimit();
+  if (!limit) GTEST_SKIP() << test::kNoAddressSpaceLimit;
+  const TempDir dir;
+  const std::string path = dir.Write("rugo.ini", "[s]\nk=v\n");
+  test::SetFileSize(path, *limit + (1 << 20));
+  std::string why;
+  EXPECT_FALSE(ReadWholeFile(path, &why));
+  EXPECT_EQ(why, "File too large");
+  const TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("s", "k", kDefault), kDefault);
+  EXPECT_EQ(ini.ReadInteger("s", "k", 7), 7);
+  EXPECT_EQ(ini.ReadError(), "File too large");
+  // Cut back to its first bytes, it reads again.
+  test::SetFileSize(path, 8);
+  EXPECT_EQ(ini.ReadString("s", "k", kDefault), "v");
+  EXPECT_EQ(ini.ReadError(), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace rugo::test {
@@ -40,6 +41,16 @@ void SetModificationTime(const std::string& path, std::int64_t when) {
   EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written)) << path;
   CloseHandle(file);
 }
+
+void SetFileSize(const std::string& path, std::uint64_t size) {
+  // The C run-time's _chsize writes every zero; the end of file set by hand
+  // leaves them unwritten.
+  const HANDLE file = OpenAttributes(path, GENERIC_WRITE);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file)) << path;
+  CloseHandle(file);
+}
 #else
 std::int64_t ModificationTime(const std::string& path) {
   struct stat st {};
@@ -53,6 +64,10 @@ void SetModificationTime(const std::string& path, std::int64_t when) {
   };
   const struct timespec times[2] = {time, time};
   EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+void SetFileSize(const std::string& path, std::uint64_t size) {
+  EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0) << path;
 }
 #endif
 

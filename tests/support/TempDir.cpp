@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "engine/WideText.h"
+#endif
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -49,6 +55,26 @@ std::string ReadBytes(const std::string& path) {
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+bool MakeFileLink(const std::string& target, const std::string& link) {
+#ifdef _WIN32
+  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE: in developer mode no
+  // privilege is needed.
+  constexpr DWORD kUnprivileged = 0x2;
+  const std::wstring wideLink = WideFromUtf8(link);
+  if (!CreateSymbolicLinkW(wideLink.c_str(), WideFromUtf8(target).c_str(), kUnprivileged)) {
+    return false;
+  }
+  // Some implementations report success and make nothing.
+  const DWORD attributes = GetFileAttributesW(wideLink.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+#else
+  std::error_code error;
+  std::filesystem::create_symlink(target, link, error);
+  EXPECT_FALSE(error) << link << ": " << error.message();
+  return !error;
+#endif
 }
 
 std::filesystem::path PathOf(std::string_view utf8) {
