@@ -46,7 +46,8 @@ TEST_F(WindowsFont, EveryControlIsDrawnInMsSansSerifAtElevenPixels) {
   for (QWidget* window : Windows()) {
     for (QWidget* control : TextControls(window)) {
       const QFontInfo used(control->font());
-      EXPECT_EQ(used.family().toStdString(), "MS Sans Serif") << control->objectName().toStdString();
+      EXPECT_EQ(used.family().toStdString(), "MS Sans Serif")
+          << control->objectName().toStdString();
       EXPECT_EQ(control->font().pixelSize(), 11) << control->objectName().toStdString();
     }
   }
