@@ -107,7 +107,10 @@ int OpenForReading(const std::string& path) {
   }
   return fd;
 }
-HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+// The C run-time gives the handle as an integer.
+HANDLE HandleOf(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
+}
 int StatOpen(int fd, NativeStat& st) { return StatHandle(HandleOf(fd), st) ? 0 : -1; }
 long long ReadSome(int fd, char* buffer, std::size_t size) {
   DWORD got = 0;
