@@ -1,0 +1,24 @@
+// A window's font made to fit the window: the windows are drawn at 96 dots
+// per inch for a face of given metrics, and a wider or taller face that
+// stands in for it must not wrap or cut a text.
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+// A text of the window and the room the window has for it: its lines must
+// not wrap at the room's width, and together be no taller than the room.
+struct TextRoom {
+  QString text;
+  QSize room;
+};
+
+// True when every text, laid out in `font`, fits its room.
+bool TextsFit(const QFont& font, const QList<TextRoom>& texts);
+
+// `font` when the texts fit in it; otherwise the same face condensed, and
+// made smaller only if condensing is not enough. `font` itself when nothing
+// fits.
+QFont FittingFont(const QFont& font, const QList<TextRoom>& texts);
