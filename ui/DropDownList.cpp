@@ -21,6 +21,16 @@ class ListBelowFieldStyle : public QProxyStyle {
     if (hint == SH_ComboBox_Popup) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
+
+  // The combo box puts its list's top on the bottom row of this rectangle
+  // (or its bottom on the top row): one row more each way, and the list
+  // starts just below the field, or ends just above it.
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+    if (control == CC_ComboBox && part == SC_ComboBoxListBoxPopup) rect.adjust(0, -1, 0, 1);
+    return rect;
+  }
 };
 
 // The standard rows of a combo box's list, each `height` pixels high.

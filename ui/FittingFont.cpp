@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -48,4 +49,15 @@ QFont FittingFont(const QFont& font, const QList<TextRoom>& texts) {
     }
   }
   return font;
+}
+
+void SetWindowFont(QWidget& window, const QFont& font) {
+  window.setFont(font);
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    if (control->styleSheet().isEmpty()) continue;
+    QFont own = control->font();
+    own.setPixelSize(QFontInfo(font).pixelSize());
+    own.setStretch(font.stretch());
+    control->setFont(own);
+  }
 }

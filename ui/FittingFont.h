@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+class QWidget;
+
 // A text of the window and the room the window has for it: its lines must
 // not wrap at the room's width, and together be no taller than the room.
 struct TextRoom {
@@ -22,3 +24,10 @@ bool TextsFit(const QFont& font, const QList<TextRoom>& texts);
 // made smaller only if condensing is not enough. `font` itself when nothing
 // fits.
 QFont FittingFont(const QFont& font, const QList<TextRoom>& texts);
+
+// Gives `window` the font `font` (a fitted form of its own), and each of its
+// controls that has a style sheet of its own too: a style sheet fixes the
+// font a control had when it was applied, so a later font of the window
+// would not reach it. Such a control keeps its own family and style (a
+// link's underline) and takes the size and width of `font`.
+void SetWindowFont(QWidget& window, const QFont& font);

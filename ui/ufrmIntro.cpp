@@ -18,7 +18,8 @@ TfrmIntro::TfrmIntro(QWidget* parent)
   // up to the buttons.
   const int buttons = ui->sbpYes->x();
   const QSize buttonText = ui->sbpYes->size() - QSize(6, 0);
-  setFont(
+  SetWindowFont(
+      *this,
       FittingFont(font(), {{ui->richIntro->toPlainText(), ui->richIntro->size()},
                            {ui->Label2->text(), {buttons - ui->Label2->x(), ui->Label2->height()}},
                            {ui->Label1->text(), {buttons - ui->Label1->x(), ui->Label1->height()}},

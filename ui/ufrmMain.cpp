@@ -68,15 +68,16 @@ TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory)
     if (QWidget* control = label->buddy()) control->setAccessibleName(label->text());
   }
   const int margin = width() - ui->lbl5->x();
-  setFont(FittingFont(font(), {LabelRoom(ui->lbl5, margin),
-                               LabelRoom(ui->Label1, margin),
-                               LabelRoom(ui->lbl4, margin),
-                               LabelRoom(ui->lbl1, ui->lblMail->x()),
-                               LabelRoom(ui->lbl2, ui->lblWeb->x()),
-                               LabelRoom(ui->lblMail, margin),
-                               LabelRoom(ui->lblWeb, margin),
-                               LabelRoom(ui->lblAboutTest3, margin),
-                               {ui->spbNew->text(), ui->spbNew->size() - QSize(6, 0)}}));
+  SetWindowFont(*this,
+                FittingFont(font(), {LabelRoom(ui->lbl5, margin),
+                                     LabelRoom(ui->Label1, margin),
+                                     LabelRoom(ui->lbl4, margin),
+                                     LabelRoom(ui->lbl1, ui->lblMail->x()),
+                                     LabelRoom(ui->lbl2, ui->lblWeb->x()),
+                                     LabelRoom(ui->lblMail, margin),
+                                     LabelRoom(ui->lblWeb, margin),
+                                     LabelRoom(ui->lblAboutTest3, margin),
+                                     {ui->spbNew->text(), ui->spbNew->size() - QSize(6, 0)}}));
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
   connect(ui->lblMail, &LinkLabel::clicked, this, &TfrmMain::lblMailClick);
   connect(ui->lblWeb, &LinkLabel::clicked, this, &TfrmMain::lblWebClick);
