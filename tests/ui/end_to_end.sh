@@ -86,9 +86,11 @@ click() {
   xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
 }
 
-# Checks window $1 (what it is: $2): its icon name, the name taskbars show,
-# is the application's title; its class is the desktop entry's; and the
-# middle of the window with its frame is the screen's, within 2 pixels.
+# Checks window $1 (what it is: $2; $3 is "dialog" for the age question and
+# the boxes): its icon name, the name taskbars show, is the application's
+# title; its class is the desktop entry's; it is one of the program's group;
+# and the middle of the window with its frame is the screen's, within 2
+# pixels.
 check_window() {
   local icccm net class extents x y width height left right top bottom
   icccm=$(xprop -id "$1" WM_ICON_NAME | sed -n 's/^WM_ICON_NAME([A-Z_]*) = "\(.*\)"$/\1/p')
@@ -98,6 +100,14 @@ check_window() {
   class=$(xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
   [[ -n "$class" && "$class" == "$startup_class" ]] ||
     fail "$2: WM_CLASS class '$class', desktop entry's StartupWMClass '$startup_class'"
+  # The window belongs to the program's group; a dialog or box is transient
+  # for the group's leader.
+  local leader group transient
+  leader=$(xprop -id "$1" WM_CLIENT_LEADER | sed -n 's/.*window id # //p')
+  group=$(xprop -id "$1" WM_HINTS | sed -n 's/.*group leader: //p')
+  transient=$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  [[ -n "$leader" && "$group" == "$leader" ]] || fail "$2: group '$group', client leader '$leader'"
+  [[ "$3" != dialog || "$transient" == "$leader" ]] || fail "$2: transient for '$transient'"
   # The frame is known once the window manager has framed the window.
   for _ in $(seq 100); do
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
@@ -142,10 +152,10 @@ scenario "confirmed: a press shows the phrase"
 cp "$work/rugo.ini" "$work/app/rugo.ini"
 start
 if intro=$(find_window "Вступление"); then
-  check_window "$intro" "age question"
+  check_window "$intro" "age question" dialog
   click "$intro" 276 204  # "Мне 18 или больше"
   if main=$(find_window "Ругоплет v1.1"); then
-    check_window "$main" "main window"
+    check_window "$main" "main window" main
     # Every press makes the same phrase, so a press or a copy lost while the
     # window settles is simply tried again.
     phrase=
@@ -193,7 +203,7 @@ scenario "missing word file: the box, then the end"
 rm "$work/app/rugo.ini"
 start
 if box=$(find_window "Ошибочка"); then
-  check_window "$box" "error box"
+  check_window "$box" "error box" dialog
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key Return
 else
