@@ -46,7 +46,7 @@ T* Child(QWidget* window, const char* name) {
 
 // Runs `act` on the first modal window that appears, from inside its own
 // event loop; gives up after ten seconds.
-void OnNextModal(std::function<void(QWidget*)> act) {
+void OnNextModal(const std::function<void(QWidget*)>& act) {
   auto* timer = new QTimer;
   const auto started = std::chrono::steady_clock::now();
   QObject::connect(timer, &QTimer::timeout, [timer, act, started] {
@@ -223,8 +223,9 @@ std::string TwelveSizes() {
   std::string file = "[config]\ncount=12\n";
   for (int size = 1; size <= 12; ++size) {
     const std::string k = std::to_string(size);
-    file += "[" + k + "]\nname=Размер " + k + "\ncount=1\n[" + k + ".1]\n1=Начало " + k +
-            std::string(60, '-') + " конец\n";
+    file.append("[").append(k).append("]\nname=Размер ").append(k);
+    file.append("\ncount=1\n[").append(k).append(".1]\n1=Начало ").append(k);
+    file.append(60, '-').append(" конец\n");
   }
   return file;
 }
