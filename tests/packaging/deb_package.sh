@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a build folder, checks it with lintian,
 # unpacks it into a throw-away root and uses the terminal tool from there,
-# then installs it twice with dpkg into a throw-away root and database of its
-# own, to see that a changed word file survives the second installation.
+# then installs it with dpkg into throw-away roots and databases of their
+# own, to see that a changed word file survives installing the package again
+# and upgrading from the earlier layout.
 # Neither the machine's own files nor its package database are touched.
 # Usage: deb_package.sh BUILD-FOLDER
 set -uo pipefail
@@ -60,29 +61,64 @@ check "no description line starts with ';'" test -z "$(grep '^ *;' <<<"$descript
 depends=$(dpkg-deb -f "$deb" Depends)
 check "run-time dependencies found by dpkg-shlibdeps ($depends)" grep -q "libqt6widgets6" <<<"$depends"
 
-# dpkg with a root and a database in the work folder. The libraries the
-# package depends on are not in that database; no standard input, so that a
-# question about the configuration file fails instead of waiting.
-sandbox=$work/sandbox
-mkdir -p "$sandbox/var/lib/dpkg/info" "$sandbox/var/lib/dpkg/updates"
-touch "$sandbox/var/lib/dpkg/status"
+# dpkg with a root and a database in a folder of the work folder, running
+# the maintainer scripts outside a chroot (they take the root from
+# DPKG_ROOT). The libraries the package depends on are not in that database;
+# no standard input, so that a question about the configuration file fails
+# instead of waiting.
 sandbox_dpkg() {
+  local sandbox=$1
+  shift
+  mkdir -p "$sandbox/var/lib/dpkg/info" "$sandbox/var/lib/dpkg/updates"
+  touch "$sandbox/var/lib/dpkg/status"
   PATH=$PATH:/usr/sbin:/sbin dpkg --root="$sandbox" --log="$work/dpkg.log" --force-not-root \
-    --force-depends "$@" </dev/null >>"$work/dpkg.out" 2>&1 ||
+    --force-script-chrootless --force-depends "$@" </dev/null >"$work/dpkg.out" 2>&1 ||
     { cat "$work/dpkg.out"; return 1; }
 }
-installed=$sandbox/etc/rugoplet/rugo.ini
-check "dpkg -i into a throw-away root" sandbox_dpkg -i "$deb"
-check "the word file installed" cmp -s "$installed" "$source_dir/data/rugo.ini"
 printf '[config]\r\ncount=1\r\n\r\n[1]\r\nname=Своё\r\ncount=1\r\n' >"$work/own.ini"
+
+sandbox=$work/reinstall
+installed=$sandbox/etc/rugoplet/rugo.ini
+check "dpkg -i into a throw-away root" sandbox_dpkg "$sandbox" -i "$deb"
+check "the word file installed" cmp -s "$installed" "$source_dir/data/rugo.ini"
 cp "$work/own.ini" "$installed"
-check "dpkg -i of the same package again" sandbox_dpkg -i "$deb"
+check "dpkg -i of the same package again" sandbox_dpkg "$sandbox" -i "$deb"
 check "the changed word file survives dpkg -i" cmp -s "$installed" "$work/own.ini"
-check "dpkg -r" sandbox_dpkg -r rugoplet
+check "dpkg -r" sandbox_dpkg "$sandbox" -r rugoplet
 check "the changed word file survives removal" cmp -s "$installed" "$work/own.ini"
 check "the program is gone after removal" test ! -e "$sandbox/usr/lib/rugoplet/rugo"
-check "dpkg --purge" sandbox_dpkg --purge rugoplet
+check "dpkg --purge" sandbox_dpkg "$sandbox" --purge rugoplet
 check "the word file is gone after purging" test ! -e "$installed"
+
+# Upgrades from a package of the earlier layout: the word file a plain file
+# of the package beside the programs, no configuration file.
+old=$work/old-layout
+cp -a "$root" "$old"
+rm -r "$old/etc" "$old/usr/lib/rugoplet/rugo.ini"
+cp "$source_dir/data/rugo.ini" "$old/usr/lib/rugoplet/rugo.ini"
+mkdir "$old/DEBIAN"
+dpkg-deb -f "$deb" >"$old/DEBIAN/control"
+(cd "$old" && find usr -type f -exec md5sum {} + >DEBIAN/md5sums)
+dpkg-deb --root-owner-group -b "$old" "$work/old-layout.deb" >/dev/null
+for change in changed unchanged; do
+  sandbox=$work/upgrade-$change
+  check "dpkg -i of the earlier layout ($change)" sandbox_dpkg "$sandbox" -i "$work/old-layout.deb"
+  expected=$source_dir/data/rugo.ini
+  if [[ $change == changed ]]; then
+    cp "$work/own.ini" "$sandbox/usr/lib/rugoplet/rugo.ini"
+    expected=$work/own.ini
+  fi
+  check "upgrade from the earlier layout ($change)" sandbox_dpkg "$sandbox" -i "$deb"
+  check "upgrade from the earlier layout: the word file ($change)" \
+    cmp -s "$sandbox/etc/rugoplet/rugo.ini" "$expected"
+  check "upgrade from the earlier layout: the link beside the programs ($change)" \
+    test "$(readlink "$sandbox/usr/lib/rugoplet/rugo.ini")" = /etc/rugoplet/rugo.ini
+  check "upgrade from the earlier layout: nothing left aside ($change)" \
+    test -z "$(find "$sandbox/etc/rugoplet" -name 'rugo.ini?*')"
+  check "dpkg -i again after the upgrade ($change)" sandbox_dpkg "$sandbox" -i "$deb"
+  check "dpkg -i again after the upgrade: the word file ($change)" \
+    cmp -s "$sandbox/etc/rugoplet/rugo.ini" "$expected"
+done
 
 echo "$passed passed, $failed failed"
 ((failed == 0))
