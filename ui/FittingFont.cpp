@@ -2,6 +2,8 @@
 
 #include <QFontInfo>
 #include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
@@ -19,6 +21,7 @@ bool Fits(const QFont& font, const TextRoom& text) {
   document.setDefaultFont(font);
   document.setDocumentMargin(0);
   document.setPlainText(text.text);
+  if (text.lineHeight > 0) SetLineHeight(document, text.lineHeight);
   document.setTextWidth(text.room.width());
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     if (block.layout()->lineCount() > 1) return false;
@@ -27,6 +30,14 @@ bool Fits(const QFont& font, const TextRoom& text) {
 }
 
 }  // namespace
+
+void SetLineHeight(QTextDocument& document, int pixels) {
+  QTextBlockFormat lines;
+  lines.setLineHeight(pixels, QTextBlockFormat::FixedHeight);
+  QTextCursor all(&document);
+  all.select(QTextCursor::Document);
+  all.mergeBlockFormat(lines);
+}
 
 bool TextsFit(const QFont& font, const QList<TextRoom>& texts) {
   return std::all_of(texts.begin(), texts.end(),

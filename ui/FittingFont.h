@@ -8,14 +8,22 @@
 #include <QSize>
 #include <QString>
 
+class QTextDocument;
 class QWidget;
 
 // A text of the window and the room the window has for it: its lines must
 // not wrap at the room's width, and together be no taller than the room.
+// A text shown with lines a fixed distance apart gives that distance as
+// `lineHeight`; 0 lays the lines out as far apart as the face sets them.
 struct TextRoom {
   QString text;
   QSize room;
+  int lineHeight = 0;
 };
+
+// Sets every line of `document` `pixels` below the one before it, whatever
+// the face's own line spacing.
+void SetLineHeight(QTextDocument& document, int pixels);
 
 // True when every text, laid out in `font`, fits its room.
 bool TextsFit(const QFont& font, const QList<TextRoom>& texts);

@@ -43,9 +43,10 @@ QAccessibleInterface* MainWindowInterface(const QString& className, QObject* obj
   return nullptr;
 }
 
-// The room a label has: up to `right`, in its own line's height.
-TextRoom LabelRoom(const QLabel* label, int right) {
-  return {label->text(), {right - label->x(), label->height()}};
+// The room a label has: up to `right`, and down to the next control below it
+// (`bottom`).
+TextRoom LabelRoom(const QLabel* label, int right, int bottom) {
+  return {label->text(), {right - label->x(), bottom - label->y()}};
 }
 
 }  // namespace
@@ -69,14 +70,14 @@ TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory)
   }
   const int margin = width() - ui->lbl5->x();
   SetWindowFont(*this,
-                FittingFont(font(), {LabelRoom(ui->lbl5, margin),
-                                     LabelRoom(ui->Label1, margin),
-                                     LabelRoom(ui->lbl4, margin),
-                                     LabelRoom(ui->lbl1, ui->lblMail->x()),
-                                     LabelRoom(ui->lbl2, ui->lblWeb->x()),
-                                     LabelRoom(ui->lblMail, margin),
-                                     LabelRoom(ui->lblWeb, margin),
-                                     LabelRoom(ui->lblAboutTest3, margin),
+                FittingFont(font(), {LabelRoom(ui->lbl5, margin, ui->cmbSize->y()),
+                                     LabelRoom(ui->Label1, margin, ui->editGadost->y()),
+                                     LabelRoom(ui->lbl4, margin, ui->lstList->y()),
+                                     LabelRoom(ui->lbl1, ui->lblMail->x(), ui->lbl2->y()),
+                                     LabelRoom(ui->lbl2, ui->lblWeb->x(), ui->lblAboutTest3->y()),
+                                     LabelRoom(ui->lblMail, margin, ui->lblWeb->y()),
+                                     LabelRoom(ui->lblWeb, margin, ui->lblAboutTest3->y()),
+                                     LabelRoom(ui->lblAboutTest3, margin, height()),
                                      {ui->spbNew->text(), ui->spbNew->size() - QSize(6, 0)}}));
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
   connect(ui->lblMail, &LinkLabel::clicked, this, &TfrmMain::lblMailClick);

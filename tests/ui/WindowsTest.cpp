@@ -509,38 +509,45 @@ TEST(Fonts, EveryTextFitsInTheFaceChosen) {
   TfrmIntro intro;
   TfrmMain main;
   const QString expected = qEnvironmentVariable("RUGO_EXPECTED_FACE");
-  const QString chosen = QFontInfo(intro.font()).family();
+  const QFontInfo chosen(intro.font());
   if (!expected.isEmpty()) {
-    EXPECT_EQ(chosen, expected);
+    // A face the windows are meant for keeps the size they were drawn for.
+    EXPECT_EQ(chosen.family(), expected);
+    EXPECT_EQ(chosen.pixelSize(), 11);
   }
-  EXPECT_EQ(QFontInfo(main.font()).family(), chosen);
+  EXPECT_EQ(QFontInfo(main.font()).family(), chosen.family());
 
-  intro.show();  // the welcome text is laid out at its box's width
+  // The welcome text: 13 lines of 13 pixels, none wrapped.
+  intro.show();  // laid out at its box's width
   auto* welcome = Child<QTextEdit>(&intro, "richIntro");
   const QTextDocument* text = welcome->document();
-  EXPECT_EQ(QFontInfo(text->defaultFont()).family(), chosen);
+  EXPECT_EQ(QFontInfo(text->defaultFont()).family(), chosen.family());
   ASSERT_EQ(text->blockCount(), 13);
   for (QTextBlock line = text->begin(); line.isValid(); line = line.next()) {
     EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
   }
+  EXPECT_EQ(text->size().height(), 13 * 13);
   EXPECT_LE(text->size().height(), welcome->viewport()->height());
 
+  // Each label ends before the control to its right (or the window's margin)
+  // and above the control below it.
   struct Room {
     QWidget* window;
     const char* label;
-    int right;  // where the next control starts, or the window's margin
+    int right;
+    int bottom;
   };
   const Room rooms[] = {
-      {&intro, "Label2", 216},       {&intro, "Label1", 216}, {&main, "lbl5", 265},
-      {&main, "Label1", 265},        {&main, "lbl4", 265},    {&main, "lbl1", 48},
-      {&main, "lbl2", 48},           {&main, "lblMail", 265}, {&main, "lblWeb", 265},
-      {&main, "lblAboutTest3", 265},
+      {&intro, "Label2", 216, 212},       {&intro, "Label1", 216, 255}, {&main, "lbl5", 265, 24},
+      {&main, "Label1", 265, 72},         {&main, "lbl4", 265, 144},    {&main, "lbl1", 48, 332},
+      {&main, "lbl2", 48, 356},           {&main, "lblMail", 265, 332}, {&main, "lblWeb", 265, 356},
+      {&main, "lblAboutTest3", 265, 376},
   };
   for (const Room& room : rooms) {
     const auto* label = Child<QLabel>(room.window, room.label);
     EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), room.right)
         << room.label;
-    EXPECT_LE(label->fontMetrics().height(), 16) << room.label;
+    EXPECT_LE(label->y() + label->fontMetrics().height(), room.bottom) << room.label;
   }
   for (auto [window, name] :
        {std::pair<QWidget*, const char*>{&intro, "sbpYes"}, {&intro, "spbNo"}, {&main, "spbNew"}}) {
