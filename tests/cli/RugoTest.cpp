@@ -465,13 +465,15 @@ TEST(Rugo, HelpAndVersion) {
 }
 
 TEST(Rugo, OutputThatCannotBeWrittenIsAnError) {
+  const TempDir dir;
+  const std::string file = dir.Write("words.ini", kFixture);
   const std::string problems = RUGO_TEST_DATA "/check-problems.ini";
   const std::vector<std::string> runs[] = {
       {"--version"},
       {"--help"},
-      {"--file", RUGO_SAMPLE_WORD_FILE},
-      {"--list", "--file", RUGO_SAMPLE_WORD_FILE},
-      {"--all", "--file", RUGO_SAMPLE_WORD_FILE},
+      {"--file", file},
+      {"--list", "--file", file},
+      {"--all", "--file", file},
       {"--check", "--file", problems},
   };
   for (const char* output : {">/dev/full", ">&-"}) {
