@@ -448,7 +448,13 @@ TEST(Rugo, AWordFileTooLargeForMemoryIsNamed) {
     const Outcome run = RunRugo(args, RUGO_EXECUTABLE, "", lowMemory);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "rugo: word file '" + huge + "' is too large for memory\n");
+    // Less the sanitizer's own note of the failed request ("==PID==WARNING...").
+    std::istringstream lines(run.err);
+    std::string said;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("==")) said += line + "\n";
+    }
+    EXPECT_EQ(said, "rugo: word file '" + huge + "' is too large for memory\n");
   }
 }
 
