@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "cli/CommandLine.h"
 #include "cli/DecimalOption.h"
 #include "cli/ExecutableFolder.h"
 #include "cli/Quoting.h"
@@ -203,8 +204,11 @@ int Run(int argc, char** argv) {
   auto* allFlag = app.add_flag("--all", all, "Print every phrase of the size, in pick order");
   auto* checkFlag = app.add_flag("--check", check, "Report mistakes in the word file");
 
+  std::string error;
+  auto args = rugo::ParserArguments(app, argc, argv, error);
+  if (!args) return FailUsage(error);
   try {
-    app.parse(argc, argv);
+    app.parse(*args);
   } catch (const CLI::Success& e) {
     app.exit(e);  // --help, --version
     return Finish();
@@ -228,7 +232,6 @@ int Run(int argc, char** argv) {
       }
     }
   }
-  std::string error;
   auto number = [&](const CLI::Option* option, const std::string& typed, std::int64_t least,
                     std::int64_t most, std::int64_t unset) -> std::optional<std::int64_t> {
     if (option->count() == 0) return unset;

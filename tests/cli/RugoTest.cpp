@@ -85,9 +85,13 @@ TEST(Rugo, SeededPhrasesMatchTheProgramsPresses) {
                   .out,
               expected);
   }
-  // Same seed, same lines; an empty phrase is an empty line.
-  EXPECT_EQ(RunRugo({"--file", file, "--seed", "7", "--count", "3"}).out,
-            RunRugo({"--file", file, "--seed", "7", "--count", "3"}).out);
+  // Same seed, same lines, whether values follow their options or an '='
+  // (a value that starts with '-' included); an empty phrase is an empty line.
+  const std::string seven = RunRugo({"--file", file, "--seed", "7", "--count", "3"}).out;
+  EXPECT_EQ(RunRugo({"--file", file, "--seed", "7", "--count", "3"}).out, seven);
+  EXPECT_EQ(RunRugo({"--file=" + file, "--seed=7", "--count=3", "--size=1"}).out, seven);
+  EXPECT_EQ(RunRugo({"--size", "-0", "--file", file, "--seed", "7", "--count", "3"}).out,
+            RunRugo({"--size", "0", "--file", file, "--seed", "7", "--count", "3"}).out);
   EXPECT_EQ(RunRugo({"--file", file, "--size", "2", "--count", "2"}).out, "\n\n");
   EXPECT_EQ(RunRugo({"--file", file, "--count", "0"}).out, "");
   const Outcome unseeded = RunRugo({"--file", file});
@@ -409,6 +413,15 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
       {{"--count", ""}, "rugo: --count '' is empty: give a decimal number\n" + try_},
       {{"--seed", ""}, "rugo: --seed '' is empty: give a decimal number\n" + try_},
       {{"--file", ""}, "rugo: --file '' is empty: give a path, or - for standard input\n" + try_},
+      // An empty value after '=' is a value too, not a reason to take the next argument.
+      {{"--size="}, "rugo: --size '' is empty: give a decimal number\n" + try_},
+      {{"--size=", "2"}, "rugo: The following argument was not expected: 2\n" + try_},
+      {{"--file=", "--list"},
+       "rugo: --file '' is empty: give a path, or - for standard input\n" + try_},
+      {{"--count"}, "rugo: --count needs a value\n" + try_},
+      {{"--size", "1", "--size=2"}, "rugo: --size is given more than once\n" + try_},
+      {{"--list=0"}, "rugo: --list takes no value: '--list=0'\n" + try_},
+      {{"--version=1"}, "rugo: --version takes no value: '--version=1'\n" + try_},
       {{"--bogus"}, "rugo: The following argument was not expected: --bogus\n" + try_},
       {{"--bo\x1b[2Jgus"},
        "rugo: The following argument was not expected: --bo\\033[2Jgus\n" + try_},
