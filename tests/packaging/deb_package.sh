@@ -20,7 +20,7 @@ deb=$(ls "$work"/out/*.deb)
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root
 
-check "rugo --version from the package" test "$("$root/usr/bin/rugo" --version)" = 1.1.0.0
+check "rugo --version from the package" test "$("$root/usr/bin/rugo" --version)" = "rugo 1.1.0.0"
 check "rugo --check on the installed word file" "$root/usr/bin/rugo" --check
 check "the word file beside the programs" test -f "$root/usr/lib/rugoplet/rugo.ini"
 check "rugoplet linked from bin" test "$(readlink "$root/usr/bin/rugoplet")" = ../lib/rugoplet/rugoplet
@@ -28,6 +28,7 @@ check "a phrase from the installed word file" test -n "$("$root/usr/bin/rugo" --
 check "desktop entry" test -f "$root/usr/share/applications/org.example.Rugoplet.desktop"
 check "icons" test -f "$root/usr/share/icons/hicolor/256x256/apps/org.example.Rugoplet.png"
 check "manual page" test -f "$root/usr/share/man/man1/rugo.1"
+check "bash completion for rugo" test -f "$root/usr/share/bash-completion/completions/rugo"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "run-time dependencies found by dpkg-shlibdeps ($depends)" grep -q "libqt6widgets6" <<<"$depends"
 echo "$passed passed, $failed failed"
