@@ -5,6 +5,12 @@ _rugo() {
   local current=${COMP_WORDS[COMP_CWORD]}
   local previous=
   ((COMP_CWORD > 0)) && previous=${COMP_WORDS[COMP_CWORD - 1]}
+  # bash splits --file=PATH into --file, = and PATH.
+  if [[ $current == = ]]; then
+    current=
+  elif [[ $previous == = ]] && ((COMP_CWORD > 1)); then
+    previous=${COMP_WORDS[COMP_CWORD - 2]}
+  fi
   COMPREPLY=()
   case $previous in
     --file)
@@ -18,7 +24,9 @@ _rugo() {
       local file=() i
       for ((i = 1; i < COMP_CWORD; i++)); do
         if [[ ${COMP_WORDS[i]} == --file && $((i + 1)) -lt COMP_CWORD ]]; then
-          file=(--file "${COMP_WORDS[i + 1]/#\~\//$HOME/}")
+          local value=${COMP_WORDS[i + 1]}
+          [[ $value == = && $((i + 2)) -lt COMP_CWORD ]] && value=${COMP_WORDS[i + 2]}
+          file=(--file "${value/#\~\//$HOME/}")
         fi
       done
       [[ ${file[1]-} == - ]] && return

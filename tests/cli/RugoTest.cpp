@@ -521,11 +521,16 @@ TEST(Rugo, BashCompletesOptionsFilesAndSizes) {
       {ShellQuoted(RUGO_EXECUTABLE) + " --file " + file + " --size ''", "0\n1\n2\n"},
       {ShellQuoted(RUGO_EXECUTABLE) + " --file " + file + " --size 1", "1\n"},
       {"rugo --count ''", ""},
+      // bash splits --file=PATH at the '='.
+      {"rugo --list --file = " + dir.File(""), file + "\n"},
+      {"rugo --file =", "-\nwords.ini\n"},
+      {"rugo --file = -", "-\n"},
+      {ShellQuoted(RUGO_EXECUTABLE) + " --file = " + file + " --size = ''", "0\n1\n2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);
-    const std::string script = "source " + ShellQuoted(RUGO_BASH_COMPLETION) + " && COMP_WORDS=(" +
-                               c.words +
+    const std::string script = "cd " + ShellQuoted(dir.File("")) + " && source " +
+                               ShellQuoted(RUGO_BASH_COMPLETION) + " && COMP_WORDS=(" + c.words +
                                ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _rugo && "
                                "for word in \"${COMPREPLY[@]}\"; do echo \"$word\"; done | sort";
     const Outcome run = RunRugo({"-c", script}, "bash");
