@@ -25,7 +25,7 @@ std::filesystem::path SearchPath(const std::string& name) {
   for (;;) {
     const std::size_t colon = folders.find(':');
     const std::string_view folder = folders.substr(0, colon);
-    const std::filesystem::path candidate =
+    std::filesystem::path candidate =
         (folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder)) / name;
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate, error) &&

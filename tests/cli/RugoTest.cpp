@@ -275,7 +275,7 @@ TEST(Rugo, FindsTheWordFileBesideItsRealExecutable) {
     for (const auto& [path, started] :
          {Case{dir.File("bin"), "rugo"}, Case{"/nonexistent:" + dir.File("app"), "rugo"},
           Case{"/nonexistent", dir.File("bin/rugo")}, Case{"/nonexistent", "../app/rugo"}}) {
-      SCOPED_TRACE(path + " " + started);
+      SCOPED_TRACE(testing::Message() << "PATH=" << path << ", started as " << started);
       const Outcome run = RunRugo({"--list"}, started, "", withoutProc + " " + ShellQuoted(path));
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(run.out, RunRugo({"--list", "--file", dir.File("app/rugo.ini")}).out);
