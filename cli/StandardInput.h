@@ -1,4 +1,5 @@
-// A word file given on standard input (--file -).
+// A word file held in memory as rugo read it: from standard input
+// (--file -) or from its path, once per run.
 #pragma once
 
 #include <optional>

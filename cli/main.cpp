@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
-#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "cli/CommandLine.h"
@@ -132,14 +132,19 @@ int PrintSizes(const rugo::ProfileReader& reader) {
   return Finish();
 }
 
+// The word file's bytes, read once: every answer of a run comes from the
+// file as it was then, with no look at the file per read. nullopt, with the
+// reason, when it cannot be read.
+std::optional<rugo::FileBytes> ReadWordFile(const WordFileName& file, std::string& whyNot) {
+  if (file.path.empty()) return rugo::ReadStandardInput(whyNot);
+  auto contents = rugo::ReadWholeFile(file.path, &whyNot);
+  if (!contents) return std::nullopt;
+  return std::move(contents->bytes);
+}
+
 int Check(const WordFileName& file) {
   std::string why;
-  std::optional<rugo::FileBytes> bytes;
-  if (file.path.empty()) {
-    bytes = rugo::ReadStandardInput(why);
-  } else if (auto contents = rugo::ReadWholeFile(file.path, &why)) {
-    bytes = std::move(contents->bytes);
-  }
+  const std::optional<rugo::FileBytes> bytes = ReadWordFile(file, why);
   if (!bytes) return CannotRead(file, why);
   const auto findings = rugo::CheckWordFile(bytes->View());
   const std::string prefix = file.Prefix();
@@ -149,23 +154,6 @@ int Check(const WordFileName& file) {
   }
   const int status = Finish();
   return status != 0 ? status : (findings.empty() ? 0 : kExitFindings);
-}
-
-// The reader for phrases and the size list, once the file has been read
-// through it; nullptr, with the reason, when it cannot be read.
-std::unique_ptr<rugo::ProfileReader> OpenWordFile(const WordFileName& file, std::string& whyNot) {
-  if (file.path.empty()) {
-    auto bytes = rugo::ReadStandardInput(whyNot);
-    if (!bytes) return nullptr;
-    return std::make_unique<rugo::WordFileInMemory>(std::move(*bytes));
-  }
-  auto reader = std::make_unique<rugo::TIniFile>(file.path);
-  // The reader falls back to defaults when a read fails, as the program
-  // does; asked once, it shows whether the file could be read at all.
-  reader->ReadString("config", "count", "");
-  if (reader->LoadCount() > 0) return reader;
-  if (rugo::ReadWholeFile(file.path, &whyNot)) whyNot = "it changed while it was read";
-  return nullptr;
 }
 
 int Run(int argc, char** argv) {
@@ -259,13 +247,14 @@ int Run(int argc, char** argv) {
   try {
     if (check) return Check(name);
     std::string why;
-    const auto reader = OpenWordFile(name, why);
-    if (!reader) return CannotRead(name, why);
-    if (list) return PrintSizes(*reader);
+    std::optional<rugo::FileBytes> bytes = ReadWordFile(name, why);
+    if (!bytes) return CannotRead(name, why);
+    const rugo::WordFileInMemory reader(std::move(*bytes));
+    if (list) return PrintSizes(reader);
     const auto sizeNumber = static_cast<std::int32_t>(*size);
-    WarnAboutSize(*reader, sizeNumber);
-    if (all) return PrintEveryPhrase(*reader, sizeNumber, *count);
-    return PrintPhrases(*reader, sizeNumber, *count, static_cast<std::uint32_t>(*seed));
+    WarnAboutSize(reader, sizeNumber);
+    if (all) return PrintEveryPhrase(reader, sizeNumber, *count);
+    return PrintPhrases(reader, sizeNumber, *count, static_cast<std::uint32_t>(*seed));
   } catch (const std::bad_alloc&) {
     return Fail(name.Shown() + " is too large for memory");
   }
