@@ -23,7 +23,11 @@ test: build
 test-windows:
 	@scripts/test-windows
 
-run: build
+# The program alone, optimised, started beside the sample word file.
+run:
+	@scripts/setup run
+	cmake --preset release
+	cmake --build --preset release --target rugoplet
 	@scripts/run
 
 # Each fuzz target for FUZZ_SECONDS seconds.

@@ -107,7 +107,10 @@ int OpenForReading(const std::string& path) {
   }
   return fd;
 }
-HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+// The C run-time gives the handle as an integer.
+HANDLE HandleOf(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
+}
 int StatOpen(int fd, NativeStat& st) { return StatHandle(HandleOf(fd), st) ? 0 : -1; }
 long long ReadSome(int fd, char* buffer, std::size_t size) {
   DWORD got = 0;
@@ -247,68 +250,6 @@ std::size_t Sum(std::size_t a, std::size_t b) {
   return a + b;
 }
 
-// The rest of ReadWholeFile, once the file is open: its bytes, or nullopt and
-// the reason.
-std::optional<FileContents> ReadOpenFile(int fd, const FileStamp& before, FileBytes* previous,
-                                         std::string& reason) {
-  auto fail = [] { return std::optional<FileContents>(); };
-  // The size is a hint only: the file may grow or shrink while it is read.
-  const auto expected = static_cast<std::size_t>(before.size);
-
-  FileBytes bytes;
-  std::size_t filled = 0;  // bytes read so far
-  bool ended = false;
-  if (previous != nullptr && previous->size() == expected && expected != 0) {
-    // Same size as before: compare piece by piece. The bytes that match are
-    // already in place; from the first difference on, read over the rest.
-    constexpr std::size_t kPiece = std::size_t{64} << 10;
-    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
-    for (;;) {
-      const long long got = ReadSome(fd, piece.get(), kPiece);
-      if (got < 0) {
-        reason = std::strerror(errno);
-        return fail();
-      }
-      const auto count = static_cast<std::size_t>(got);
-      if (count == 0 && filled == expected) {
-        const auto after = StampOpen(fd);
-        return FileContents{FileBytes(), before, after && *after == before, true};
-      }
-      if (count == 0 || filled + count > expected ||
-          std::memcmp(piece.get(), previous->data() + filled, count) != 0) {
-        ended = count == 0;
-        bytes = std::move(*previous);
-        bytes.SetSize(filled);
-        if (filled + count >= bytes.capacity()) bytes.Grow(Sum(filled + count, expected + 1));
-        std::memcpy(bytes.data() + filled, piece.get(), count);
-        filled += count;
-        break;
-      }
-      filled += count;
-    }
-  } else if (previous != nullptr && previous->capacity() > expected &&
-             previous->capacity() / 2 <= expected) {
-    bytes = std::move(*previous);
-  } else {
-    bytes = FileBytes::WithCapacity(expected + 1);
-  }
-  while (!ended) {
-    if (filled == bytes.capacity()) bytes.Grow(Sum(bytes.capacity(), bytes.capacity()));
-    const long long got = ReadSome(fd, bytes.data() + filled, bytes.capacity() - filled);
-    if (got < 0) {
-      reason = std::strerror(errno);
-      return fail();
-    }
-    ended = got == 0;
-    filled += static_cast<std::size_t>(got);
-  }
-  bytes.SetSize(filled);
-
-  const auto after = StampOpen(fd);
-  const bool unchanged = after && *after == before && filled == expected;
-  return FileContents{std::move(bytes), before, unchanged, false};
-}
-
 }  // namespace
 
 void FileBytes::Release::operator()(char* bytes) const { std::free(bytes); }
@@ -362,20 +303,64 @@ std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* 
   };
   if (file.get() < 0) return fail();
   const FileStamp before = StampFrom(st);
-  // A file that cannot be held in memory (more than the address space of a
-  // 32-bit build, say) is refused as one, not read in part or to a crash.
-  const auto tooLarge = [&] {
-    reason = std::strerror(EFBIG);
-    return fail();
-  };
-  if (before.size >= std::numeric_limits<std::size_t>::max()) return tooLarge();
-  try {
-    auto contents = ReadOpenFile(file.get(), before, previous, reason);
-    if (!contents) return fail();
-    return contents;
-  } catch (const std::bad_alloc&) {
-    return tooLarge();
+  // More bytes than the address space holds (a 32-bit build's, say) cannot
+  // be read whole.
+  if (before.size >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
+  // The size is a hint only: the file may grow or shrink while it is read.
+  const auto expected = static_cast<std::size_t>(before.size);
+
+  FileBytes bytes;
+  std::size_t filled = 0;  // bytes read so far
+  bool ended = false;
+  if (previous != nullptr && previous->size() == expected && expected != 0) {
+    // Same size as before: compare piece by piece. The bytes that match are
+    // already in place; from the first difference on, read over the rest.
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+    for (;;) {
+      const long long got = ReadSome(file.get(), piece.get(), kPiece);
+      if (got < 0) {
+        reason = std::strerror(errno);
+        return fail();
+      }
+      const auto count = static_cast<std::size_t>(got);
+      if (count == 0 && filled == expected) {
+        const auto after = StampOpen(file.get());
+        return FileContents{FileBytes(), before, after && *after == before, true};
+      }
+      if (count == 0 || filled + count > expected ||
+          std::memcmp(piece.get(), previous->data() + filled, count) != 0) {
+        ended = count == 0;
+        bytes = std::move(*previous);
+        bytes.SetSize(filled);
+        if (filled + count >= bytes.capacity()) bytes.Grow(Sum(filled + count, expected + 1));
+        std::memcpy(bytes.data() + filled, piece.get(), count);
+        filled += count;
+        break;
+      }
+      filled += count;
+    }
+  } else if (previous != nullptr && previous->capacity() > expected &&
+             previous->capacity() / 2 <= expected) {
+    bytes = std::move(*previous);
+  } else {
+    bytes = FileBytes::WithCapacity(expected + 1);
   }
+  while (!ended) {
+    if (filled == bytes.capacity()) bytes.Grow(Sum(bytes.capacity(), bytes.capacity()));
+    const long long got = ReadSome(file.get(), bytes.data() + filled, bytes.capacity() - filled);
+    if (got < 0) {
+      reason = std::strerror(errno);
+      return fail();
+    }
+    ended = got == 0;
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.SetSize(filled);
+
+  const auto after = StampOpen(file.get());
+  const bool unchanged = after && *after == before && filled == expected;
+  return FileContents{std::move(bytes), before, unchanged, false};
 }
 
 std::string ExecutablePath() { return ExecutablePathOfProcess(); }

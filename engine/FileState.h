@@ -67,8 +67,8 @@ struct FileContents {
 };
 
 // The whole regular file at `path`, or nullopt when it cannot be read; then
-// `whyNot`, when given, receives the reason ("No such file or directory", or
-// "File too large" when its bytes do not fit in memory).
+// `whyNot`, when given, receives the reason ("No such file or directory").
+// Throws std::bad_alloc when its bytes do not fit in memory.
 // `previous`, when given, holds what an earlier read of the file gave. While
 // the file's bytes match it they are only compared; if all of them match,
 // `same` is set and `previous` is left as it was. Otherwise its storage may

@@ -1,8 +1,6 @@
 #include "engine/IniFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <new>
 
 #include "engine/IntConvert.h"
@@ -42,9 +40,8 @@ const ProfileDocument* TIniFile::Current() const {
   const std::int64_t startedNs = clock_();
   std::unique_ptr<ProfileDocument> previous = std::move(document_);
   auto contents =
-      ReadWholeFile(fileName_, &readError_, previous ? &previous->BytesToReread() : nullptr);
+      ReadWholeFile(fileName_, nullptr, previous ? &previous->BytesToReread() : nullptr);
   if (!contents) return nullptr;
-  readError_.clear();
   ++loads_;
   if (contents->same) {
     // Read again but unchanged (as for a file too recent to trust its
@@ -63,13 +60,12 @@ const ProfileDocument* TIniFile::Current() const {
 void TIniFile::ForgetTooLarge() const {
   document_.reset();
   settled_ = false;
-  readError_ = std::strerror(EFBIG);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
-  // Parsing and indexing take memory too: a file whose bytes fitted may
-  // still be too large for them.
+  // Reading, parsing and indexing a file take memory: one too large for it
+  // reads as missing.
   try {
     const ProfileDocument* document = Current();
     if (document != nullptr) {

@@ -58,11 +58,6 @@ class TIniFile final : public ProfileReader {
   // How many times the file has been read so far.
   std::size_t LoadCount() const { return loads_; }
 
-  // Why the last look-up found no file to read ("No such file or directory",
-  // "File too large" for one that does not fit in memory), or empty when it
-  // read the file.
-  const std::string& ReadError() const { return readError_; }
-
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override;
   std::int64_t NextSlotSection(std::string_view size, std::int64_t from,
@@ -81,7 +76,6 @@ class TIniFile final : public ProfileReader {
   mutable FileStamp stamp_;
   mutable bool settled_ = false;  // document_ may be reused while stamp_ holds
   mutable std::size_t loads_ = 0;
-  mutable std::string readError_;
 };
 
 }  // namespace rugo

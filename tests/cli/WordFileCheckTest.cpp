@@ -12,9 +12,9 @@ namespace {
 
 using Report = std::pair<std::size_t, std::string>;
 
-std::vector<Report> Reports(std::string bytes) {
+std::vector<Report> Reports(const std::string& bytes) {
   std::vector<Report> reports;
-  for (auto& finding : CheckWordFile(std::move(bytes))) {
+  for (auto& finding : CheckWordFile(bytes)) {
     reports.emplace_back(finding.line, std::move(finding.message));
   }
   return reports;

@@ -9,6 +9,7 @@
 #endif
 
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -221,18 +222,14 @@ TEST(IniFile, FileTooLargeForMemoryReadsAsMissing) {
   if (!limit) GTEST_SKIP() << test::kNoAddressSpaceLimit;
   const TempDir dir;
   const std::string path = dir.Write("rugo.ini", "[s]\nk=v\n");
-  test::SetFileSize(path, *limit + (1 << 20));
-  std::string why;
-  EXPECT_FALSE(ReadWholeFile(path, &why));
-  EXPECT_EQ(why, "File too large");
+  ASSERT_TRUE(test::SetFileSize(path, *limit + (1 << 20)));
+  EXPECT_THROW(ReadWholeFile(path), std::bad_alloc);
   const TIniFile ini(path);
   EXPECT_EQ(ini.ReadString("s", "k", kDefault), kDefault);
   EXPECT_EQ(ini.ReadInteger("s", "k", 7), 7);
-  EXPECT_EQ(ini.ReadError(), "File too large");
   // Cut back to its first bytes, it reads again.
-  test::SetFileSize(path, 8);
+  ASSERT_TRUE(test::SetFileSize(path, 8));
   EXPECT_EQ(ini.ReadString("s", "k", kDefault), "v");
-  EXPECT_EQ(ini.ReadError(), "");
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ std::string SystemCp1251(unsigned char byte) {
 // none.
 std::string SystemCp1251(unsigned char byte) {
   iconv_t cd = iconv_open("UTF-8", "CP1251");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  // iconv_open says it failed with (iconv_t)-1.
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));  // NOLINT(performance-no-int-to-ptr)
   char in[1] = {static_cast<char>(byte)};
   char out[8] = {};
   char* inPtr = in;

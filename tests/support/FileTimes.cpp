@@ -42,14 +42,16 @@ void SetModificationTime(const std::string& path, std::int64_t when) {
   CloseHandle(file);
 }
 
-void SetFileSize(const std::string& path, std::uint64_t size) {
+bool SetFileSize(const std::string& path, std::uint64_t size) {
   // The C run-time's _chsize writes every zero; the end of file set by hand
   // leaves them unwritten.
   const HANDLE file = OpenAttributes(path, GENERIC_WRITE);
+  if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER end{};
   end.QuadPart = static_cast<LONGLONG>(size);
-  EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file)) << path;
+  const bool done = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
   CloseHandle(file);
+  return done;
 }
 #else
 std::int64_t ModificationTime(const std::string& path) {
@@ -66,8 +68,8 @@ void SetModificationTime(const std::string& path, std::int64_t when) {
   EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-void SetFileSize(const std::string& path, std::uint64_t size) {
-  EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0) << path;
+bool SetFileSize(const std::string& path, std::uint64_t size) {
+  return truncate(path.c_str(), static_cast<off_t>(size)) == 0;
 }
 #endif
 

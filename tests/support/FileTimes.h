@@ -12,7 +12,7 @@ std::int64_t ModificationTime(const std::string& path);
 void SetModificationTime(const std::string& path, std::int64_t when);
 
 // Makes the file at `path` `size` bytes long; bytes added are zero and, where
-// the file system can, take no room on disk.
-void SetFileSize(const std::string& path, std::uint64_t size);
+// the file system can, take no room on disk. False when it cannot.
+bool SetFileSize(const std::string& path, std::uint64_t size);
 
 }  // namespace rugo::test

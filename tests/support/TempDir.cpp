@@ -42,7 +42,7 @@ TempDir::~TempDir() {
 std::string TempDir::File(std::string_view name) const { return Utf8Of(path_ / PathOf(name)); }
 
 std::string TempDir::Write(std::string_view name, std::string_view bytes) const {
-  const std::string path = File(name);
+  std::string path = File(name);
   std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Drives the real program on its own X server as a person would: windows
-# found by their exact titles, buttons clicked where they are, the edit box
-# read back through the clipboard.
-# Usage: end_to_end.sh RUGOPLET CLOSE_WINDOW
+# Drives the real program on its own X server, under a window manager, as a
+# person would: windows found by their exact titles, buttons clicked where
+# they are, the edit box read back through the clipboard. Each window is
+# checked for the name a taskbar shows, its class against the desktop entry,
+# and for sitting, frame and all, in the middle of the screen.
+# Usage: end_to_end.sh RUGOPLET CLOSE_WINDOW DESKTOP_ENTRY
 #        end_to_end.sh --zip ZIP CLOSE_WINDOW LAUNCHER...
 # With --zip, the Windows package is unpacked into a folder with a Cyrillic
 # name and its rugoplet.exe started by the launcher (Wine), first with the
-# word file it ships with.
+# word file it ships with; a Windows message box's text is read by Ctrl+C.
 set -uo pipefail
 zip=
 program=
+desktop_entry=
 if [[ $1 == --zip ]]; then
   zip=$2
   close_window=$3
@@ -17,13 +20,16 @@ if [[ $1 == --zip ]]; then
 else
   program=$1
   close_window=$2
-  shift 2
+  desktop_entry=$3
+  shift 3
 fi
 launcher=("$@")
 
 work=$(mktemp -d)
 server_pid=
+manager_pid=
 cleanup() {
+  [[ -n "$manager_pid" ]] && kill "$manager_pid" 2>/dev/null
   [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -56,6 +62,18 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
+# A window manager that frames the windows and says how wide its frames are.
+HOME="$work" openbox --sm-disable >/dev/null 2>&1 &
+manager_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || echo "FAIL: no window manager"
+screen_width=1024
+screen_height=768
+[[ -z $desktop_entry ]] || startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+
 # The program, alone in a folder, later with a word file whose every slot
 # has one fragment, so that each press makes the same phrase.
 if [[ -n $zip ]]; then
@@ -80,7 +98,7 @@ find_window() {
     id=$(xdotool search --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     # Wine may replace a window just after mapping it: only one that still
     # exists counts.
-    [[ -n "$id" ]] && xdotool getwindowgeometry "$id" >/dev/null 2>&1 && { echo "$id"; return 0; }
+    [[ -n "$id" ]] && xwininfo -id "$id" >/dev/null 2>&1 && { echo "$id"; return 0; }
     sleep 0.05
   done
   return 1
@@ -89,16 +107,72 @@ find_window() {
 # Clicks at client coordinates ($2, $3) of the window titled $1, looked up
 # afresh each time: Wine may replace a window while it settles.
 click() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW id geometry
+  local id info x y
   for _ in 1 2 3; do
     id=$(find_window "$1") || return 1
-    if geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null); then
-      eval "$geometry"
-      xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+    if info=$(xwininfo -id "$id" 2>/dev/null); then
+      x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+      y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+      xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
       return 0
     fi
   done
   return 1
+}
+
+# Checks window $1 (what it is: $2; $3 is "dialog" for the age question and
+# the boxes): its icon name, the name taskbars show, is the application's
+# title; its class is the desktop entry's; it is one of the program's group;
+# and its place on the screen.
+check_window() {
+  local icccm net class
+  # Under Wine the names are Wine's, and Wine does not know the frame that
+  # the X window manager draws, so what "centred" means to it is not what
+  # the screen shows: nothing of this is checked there.
+  [[ -n $zip ]] && return
+  icccm=$(xprop -id "$1" WM_ICON_NAME | sed -n 's/^WM_ICON_NAME([A-Z_]*) = "\(.*\)"$/\1/p')
+  net=$(xprop -id "$1" _NET_WM_ICON_NAME | sed -n 's/^_NET_WM_ICON_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  [[ "$icccm" == "Ругоплет" ]] || fail "$2: WM_ICON_NAME is '$icccm'"
+  [[ "$net" == "Ругоплет" ]] || fail "$2: _NET_WM_ICON_NAME is '$net'"
+  class=$(xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+  [[ -n "$class" && "$class" == "$startup_class" ]] ||
+    fail "$2: WM_CLASS class '$class', desktop entry's StartupWMClass '$startup_class'"
+  # The window belongs to the program's group; a dialog or box is transient
+  # for the group's leader.
+  local leader group transient
+  leader=$(xprop -id "$1" WM_CLIENT_LEADER | sed -n 's/.*window id # //p')
+  group=$(xprop -id "$1" WM_HINTS | sed -n 's/.*group leader: //p')
+  transient=$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  [[ -n "$leader" && "$group" == "$leader" ]] || fail "$2: group '$group', client leader '$leader'"
+  [[ "$3" != dialog || "$transient" == "$leader" ]] || fail "$2: transient for '$transient'"
+  check_place "$@"
+}
+
+# Checks that the middle of window $1 ($2 says what it is) with its frame is
+# the screen's, within 2 pixels.
+check_place() {
+  local extents x y width height left right top bottom
+  # The frame is known once the window manager has framed the window.
+  for _ in $(seq 100); do
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+    [[ -n "$extents" ]] && break
+    sleep 0.05
+  done
+  IFS=', ' read -r left right top bottom <<<"$extents"
+  if [[ -z "$bottom" ]]; then
+    fail "$2: no frame extents"
+    return
+  fi
+  x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  # Twice the offset of the framed window's middle from the screen's.
+  local dx=$((2 * (x - left) + width + left + right - screen_width))
+  local dy=$((2 * (y - top) + height + top + bottom - screen_height))
+  ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4)) ||
+    fail "$2: framed window's middle off the screen's by ($dx/2, $dy/2)" \
+      "(client ${width}x${height}+$x+$y, frame $extents)"
 }
 
 start() {
@@ -125,7 +199,8 @@ expect_exit_0() {
 confirm_and_press() {
   local what=$1 wanted=${2:-}
   start
-  if find_window "Вступление" >/dev/null; then
+  if intro=$(find_window "Вступление"); then
+    check_window "$intro" "$what: age question" dialog
     # The dialog has no default or cancel button: Esc and Enter leave it open.
     xdotool windowfocus --sync "$(find_window "Вступление")" 2>/dev/null
     xdotool key Escape Return KP_Enter
@@ -133,7 +208,8 @@ confirm_and_press() {
     kill -0 "$pid" 2>/dev/null && find_window "Вступление" >/dev/null ||
       fail "$what: Esc or Enter ended the age question"
     click "Вступление" 276 204  # "Мне 18 или больше"
-    if find_window "Ругоплет v1.1" >/dev/null; then
+    if main=$(find_window "Ругоплет v1.1"); then
+      check_window "$main" "$what: main window" main
       phrase=
       for _ in $(seq 20); do
         click "Ругоплет v1.1" 45 108  # "Придумать"
@@ -192,7 +268,8 @@ expect_exit_0 "closed"
 scenario "missing word file: the box, then the end"
 rm "$app_dir/rugo.ini"
 start
-if find_window "Ошибочка" >/dev/null; then
+if box=$(find_window "Ошибочка"); then
+  check_window "$box" "error box" dialog
   xdotool windowfocus --sync "$(find_window "Ошибочка")" 2>/dev/null
   if [[ -n $zip ]]; then
     # A Windows message box copies its caption and text on Ctrl+C.
