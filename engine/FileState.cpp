@@ -50,10 +50,12 @@ std::string ExecutablePathOfProcess() {
 }
 
 FileStamp StampFrom(const NativeStat& st) {
-  // Windows keeps no inode here; st_ctime is the creation time.
+  // Windows keeps no inode here, and st_ctime is the creation time: the later
+  // of it and the last-write time is the nearest to a change time there is.
+  const auto modified = static_cast<std::int64_t>(st.st_mtime) * 1'000'000'000;
+  const auto created = static_cast<std::int64_t>(st.st_ctime) * 1'000'000'000;
   return FileStamp{static_cast<std::uint64_t>(st.st_dev), 0, static_cast<std::uint64_t>(st.st_size),
-                   static_cast<std::int64_t>(st.st_mtime) * 1'000'000'000,
-                   static_cast<std::int64_t>(st.st_ctime) * 1'000'000'000};
+                   modified, modified > created ? modified : created};
 }
 #else
 using NativeStat = struct stat;

@@ -17,8 +17,12 @@ struct FileStamp {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint64_t size = 0;
-  std::int64_t modifiedNs = 0;  // last change of the contents
-  std::int64_t changedNs = 0;   // last change of the contents or the inode
+  // Last change of the contents, as recorded: whoever may write the file can
+  // set it to any time, past or future.
+  std::int64_t modifiedNs = 0;
+  // Last change of the contents or the inode, set by the file system itself
+  // at every change (the inode-change time): no one can set it by hand.
+  std::int64_t changedNs = 0;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/IniFile.h"
 
-#include <algorithm>
-
 #include "engine/IntConvert.h"
 #include "engine/ProfileDocument.h"
 
@@ -51,8 +49,10 @@ const ProfileDocument* TIniFile::Current() const {
     document_ = std::make_unique<ProfileDocument>(std::move(contents->bytes));
   }
   stamp_ = contents->stamp;
-  const std::int64_t lastChangeNs = std::max(stamp_.modifiedNs, stamp_.changedNs);
-  settled_ = contents->unchanged && startedNs - lastChangeNs >= kTimestampGranularityNs;
+  // The file system's own time of the last change: a modification time set
+  // by hand, into the future say, neither keeps the file unsettled for ever
+  // nor makes a fresh change look old.
+  settled_ = contents->unchanged && startedNs - stamp_.changedNs >= kTimestampGranularityNs;
   return document_.get();
 }
 
