@@ -70,8 +70,12 @@ struct FileContents {
   bool same;        // the bytes read were exactly those of `previous`
 };
 
+// The reason ReadWholeFile gives for a file whose bytes do not fit in memory.
+inline constexpr std::string_view kTooLargeForMemory = "File too large for memory";
+
 // The whole regular file at `path`, or nullopt when it cannot be read; then
-// `whyNot`, when given, receives the reason ("No such file or directory").
+// `whyNot`, when given, receives the reason ("No such file or directory", or
+// kTooLargeForMemory).
 // `previous`, when given, holds what an earlier read of the file gave. While
 // the file's bytes match it they are only compared; if all of them match,
 // `same` is set and `previous` is left as it was. Otherwise its storage may
