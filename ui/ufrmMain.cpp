@@ -56,8 +56,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::FormShow() {
-  appPath = wordFileDirectory_.empty() ? QCoreApplication::applicationDirPath().toStdString() + "/"
-                                       : wordFileDirectory_;
+  appPath = wordFileDirectory_.empty() ? TApplication::ExecutableDirectory() : wordFileDirectory_;
   iniFile = std::make_unique<rugo::TIniFile>(appPath + "rugo.ini");
 
   if (!rugo::IsRegularFile(iniFile->FileName())) {
