@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "cli/WordFileCheck.h"
 #include "engine/FileState.h"
@@ -61,7 +63,14 @@ int Check(const std::string& path) {
   std::string why;
   auto contents = rugo::ReadWholeFile(path, &why);
   if (!contents) return CannotRead(path, why);
-  const auto findings = rugo::CheckWordFile(contents->bytes.View());
+  std::vector<rugo::Finding> findings;
+  try {
+    findings = rugo::CheckWordFile(contents->bytes.View());
+  } catch (const std::bad_alloc&) {
+    // The bytes fit, but not what checking them takes (the UTF-8 form of a
+    // UTF-16 file, say): as for a file whose bytes do not fit.
+    return CannotRead(path, std::string(rugo::kTooLargeForMemory));
+  }
   for (const auto& finding : findings) {
     std::cout << path << ':' << finding.line << ": warning: " << finding.message << '\n';
   }

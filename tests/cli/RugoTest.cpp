@@ -29,10 +29,14 @@ std::string ShellQuoted(const std::string& word) {
   return quoted + "'";
 }
 
+// Runs rugo with `args`; with `addressSpaceKiB`, in no more address space
+// than that, as on a machine without more memory.
 Outcome RunRugo(const std::vector<std::string>& args,
-                const std::string& executable = RUGO_EXECUTABLE) {
+                const std::string& executable = RUGO_EXECUTABLE, std::size_t addressSpaceKiB = 0) {
   const TempDir scratch;
-  std::string command = ShellQuoted(executable);
+  std::string command;
+  if (addressSpaceKiB != 0) command = "ulimit -v " + std::to_string(addressSpaceKiB) + " && ";
+  command += ShellQuoted(executable);
   for (const auto& arg : args) command += " " + ShellQuoted(arg);
   command += " >" + scratch.File("out") + " 2>" + scratch.File("err") + " </dev/null";
   const int raw = std::system(command.c_str());
@@ -113,6 +117,49 @@ TEST(Rugo, ChecksAWordFile) {
   std::getline(lines, first);
   EXPECT_EQ(first, problems + ":4: warning: key 'colour' is never read");
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 20);
+}
+
+TEST(Rugo, ChecksAWordFileLargerThanMemoryAsOneThatCannotBeRead) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers need more address space than any such limit leaves";
+#endif
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  constexpr std::size_t kLimitKiB = std::size_t{120} * 1024;  // rugo itself takes under 8 MiB
+  const std::string header = "[config]\ncount=1\n[1]\nname=Big\ncount=1\n[1.1]\n1=x\n;";
+  struct Case {
+    const char* what;
+    std::string bytes;  // the file's, or its first bytes before a sparse tail
+    std::size_t size;
+    bool fits;
+  };
+  std::string utf16 = "\xFF\xFE";
+  for (char c : header) utf16 += {c, '\0'};
+  // U+4E00, two bytes in UTF-16 and three in UTF-8, for the rest.
+  std::string tail("\x00\x4E", 2);
+  while (utf16.size() + tail.size() < 64 * kMiB) tail += tail;
+  utf16 += tail;
+  std::string utf8 = header;
+  utf8.resize(64 * kMiB, 'x');
+  const Case cases[] = {
+      {"its bytes do not fit", header, 1024 * kMiB, false},
+      {"its bytes fit, their UTF-8 form does not", utf16, utf16.size(), false},
+      {"as many bytes of UTF-8 fit", utf8, utf8.size(), true},
+  };
+  const TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir.Write("big.ini", c.bytes);
+    std::filesystem::resize_file(file, c.size);
+    const Outcome run = RunRugo({"--check", "--file", file}, RUGO_EXECUTABLE, kLimitKiB);
+    EXPECT_EQ(run.out, "");
+    if (c.fits) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err, "rugo: cannot read word file '" + file + "': File too large for memory\n");
+    }
+  }
 }
 
 TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
