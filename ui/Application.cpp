@@ -104,8 +104,12 @@ std::string TApplication::ExecutableDirectory() {
   std::string path = rugo::ExecutablePath();
   if (path.empty()) {
     // The system does not tell (no /proc, say): Qt's own search for the
-    // program's name in PATH, in the system's encoding.
+    // program's name in PATH, in the encoding the engine takes paths in.
+#ifdef _WIN32
+    const QByteArray found = applicationFilePath().toUtf8();
+#else
     const QByteArray found = QFile::encodeName(applicationFilePath());
+#endif
     path.assign(found.constData(), static_cast<std::size_t>(found.size()));
   }
 #ifdef _WIN32
