@@ -123,3 +123,7 @@ if(RUGO_BUILD_UI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 endif()
 include(CPack)
+
+# bash completion for rugo, where bash-completion loads it on first use.
+install(FILES ${PROJECT_SOURCE_DIR}/cli/rugo.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME rugo)

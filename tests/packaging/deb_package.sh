@@ -38,7 +38,7 @@ dpkg-deb -x "$deb" "$work/root"
 root=$work/root
 word_file=$root/etc/rugoplet/rugo.ini
 
-check "rugo --version from the package" test "$("$root/usr/bin/rugo" --version)" = "$version"
+check "rugo --version from the package" test "$("$root/usr/bin/rugo" --version)" = "rugo $version"
 check "the word file is a configuration file" test "$(dpkg-deb -I "$deb" conffiles)" = /etc/rugoplet/rugo.ini
 check "the word file is the sample" cmp -s "$word_file" "$source_dir/data/rugo.ini"
 check "the word file beside the programs links to it" \
@@ -49,6 +49,7 @@ check "rugoplet linked from bin" test "$(readlink "$root/usr/bin/rugoplet")" = .
 check "desktop entry" test -f "$root/usr/share/applications/org.example.Rugoplet.desktop"
 check "icons" test -f "$root/usr/share/icons/hicolor/256x256/apps/org.example.Rugoplet.png"
 check "manual page rugo(1)" test -f "$root/usr/share/man/man1/rugo.1.gz"
+check "bash completion for rugo" test -f "$root/usr/share/bash-completion/completions/rugo"
 check "manual page rugoplet(1)" test -f "$root/usr/share/man/man1/rugoplet.1.gz"
 check "copyright file with the project's licence" grep -qx "License: MIT" "$root/usr/share/doc/rugoplet/copyright"
 changelog_version() {
