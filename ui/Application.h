@@ -7,11 +7,6 @@
 #include <exception>
 #include <string>
 
-class QWidget;
-
-// Moves a top-level window to the centre of its screen.
-void CentreOnScreen(QWidget& window);
-
 class TApplication : public QApplication {
   Q_OBJECT
 
