@@ -292,8 +292,12 @@ std::string WhyUnreadable(const std::string& path) {
   return whyNot;
 }
 
-std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot,
-                                          FileBytes* previous) {
+namespace {
+
+// ReadWholeFile, except that a file too large for memory ends in
+// std::bad_alloc.
+std::optional<FileContents> ReadInMemory(const std::string& path, std::string* whyNot,
+                                         FileBytes* previous) {
   NativeStat st{};
   std::string reason;
   const FileHandle file(OpenRegularFile(path, st, reason));
@@ -361,6 +365,18 @@ std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* 
   const auto after = StampOpen(file.get());
   const bool unchanged = after && *after == before && filled == expected;
   return FileContents{std::move(bytes), before, unchanged, false};
+}
+
+}  // namespace
+
+std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot,
+                                          FileBytes* previous) {
+  try {
+    return ReadInMemory(path, whyNot, previous);
+  } catch (const std::bad_alloc&) {
+    if (whyNot != nullptr) *whyNot = kTooLargeForMemory;
+    return std::nullopt;
+  }
 }
 
 std::string ExecutablePath() { return ExecutablePathOfProcess(); }

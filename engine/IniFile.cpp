@@ -1,6 +1,5 @@
 #include "engine/IniFile.h"
 
-#include <algorithm>
 #include <new>
 
 #include "engine/IntConvert.h"
@@ -52,41 +51,43 @@ const ProfileDocument* TIniFile::Current() const {
     document_ = std::make_unique<ProfileDocument>(std::move(contents->bytes));
   }
   stamp_ = contents->stamp;
-  const std::int64_t lastChangeNs = std::max(stamp_.modifiedNs, stamp_.changedNs);
-  settled_ = contents->unchanged && startedNs - lastChangeNs >= kTimestampGranularityNs;
+  // The file system's own time of the last change: a modification time set
+  // by hand, into the future say, neither keeps the file unsettled for ever
+  // nor makes a fresh change look old.
+  settled_ = contents->unchanged && startedNs - stamp_.changedNs >= kTimestampGranularityNs;
   return document_.get();
 }
 
-void TIniFile::ForgetTooLarge() const {
+void TIniFile::Forget() const {
   document_.reset();
   settled_ = false;
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
-  // Reading, parsing and indexing a file take memory: one too large for it
-  // reads as missing.
   try {
     const ProfileDocument* document = Current();
-    if (document != nullptr) {
-      if (auto value = document->Find(section, key)) return *std::move(value);
-    }
+    if (document == nullptr) return std::string(defaultValue);
+    return document->Find(section, key).value_or(std::string(defaultValue));
   } catch (const std::bad_alloc&) {
-    ForgetTooLarge();
+    // The file, or what finding its values takes, does not fit in memory:
+    // it reads as a file that cannot be read.
+    Forget();
+    return std::string(defaultValue);
   }
-  return std::string(defaultValue);
 }
 
 std::int64_t TIniFile::NextSlotSection(std::string_view size, std::int64_t from,
                                        std::int64_t last) const {
   try {
     const ProfileDocument* document = Current();
-    if (document != nullptr) return document->NextSlotSection(size, from, last);
+    // Without a file no section exists.
+    if (document == nullptr) return last + 1;
+    return document->NextSlotSection(size, from, last);
   } catch (const std::bad_alloc&) {
-    ForgetTooLarge();
+    Forget();
+    return last + 1;
   }
-  // Without a file no section exists.
-  return last + 1;
 }
 
 }  // namespace rugo

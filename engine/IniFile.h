@@ -42,7 +42,7 @@ class ProfileReader {
 // file is kept and reused only while the file's stamp (device, inode, size,
 // modification and inode-change times) is unchanged and the file had been
 // left alone for a while when it was read. A file too large for memory reads
-// as a missing one. Not thread-safe.
+// as one that cannot be read: every value is its default. Not thread-safe.
 class TIniFile final : public ProfileReader {
  public:
   // Nanoseconds since 1970-01-01 UTC.
@@ -66,9 +66,8 @@ class TIniFile final : public ProfileReader {
  private:
   // The file as it is now, or nullptr when it cannot be read.
   const ProfileDocument* Current() const;
-  // Drops the parse of a file that ran out of memory, which then reads as
-  // missing.
-  void ForgetTooLarge() const;
+  // Drops the parse, as after a file that cannot be read.
+  void Forget() const;
 
   std::string fileName_;
   Clock clock_;

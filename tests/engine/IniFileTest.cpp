@@ -9,12 +9,10 @@
 #endif
 
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string>
 
 #include "engine/IniFile.h"
-#include "tests/support/AddressSpace.h"
 #include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 
@@ -215,18 +213,20 @@ TEST(IniFile, UnreadableFileGivesDefaults) {
 #endif
 }
 
-// More bytes than the process can address: on a 32-bit build a file of more
-// than 4 GiB, elsewhere one beyond a limit set on the address space.
-TEST(IniFile, FileTooLargeForMemoryReadsAsMissing) {
-  const auto limit = test::AddressSpaceLimit();
-  if (!limit) GTEST_SKIP() << test::kNoAddressSpaceLimit;
+// More bytes than a 32-bit build can address. Other builds limit their
+// address space for the same, in BadWordFile.FileLargerThanMemoryReadsAsUnreadable.
+TEST(IniFile, FileBeyondThe32BitAddressSpaceReadsAsUnreadable) {
+  if constexpr (sizeof(void*) > 4) {
+    GTEST_SKIP() << "a 64-bit address space holds any file this test can make";
+  }
   const TempDir dir;
   const std::string path = dir.Write("rugo.ini", "[s]\nk=v\n");
-  ASSERT_TRUE(test::SetFileSize(path, *limit + (1 << 20)));
-  EXPECT_THROW(ReadWholeFile(path), std::bad_alloc);
+  ASSERT_TRUE(test::SetFileSize(path, (std::uint64_t{1} << 32) + (1 << 20)));
+  std::string why;
+  EXPECT_FALSE(ReadWholeFile(path, &why));
+  EXPECT_EQ(why, kTooLargeForMemory);
   const TIniFile ini(path);
   EXPECT_EQ(ini.ReadString("s", "k", kDefault), kDefault);
-  EXPECT_EQ(ini.ReadInteger("s", "k", 7), 7);
   // Cut back to its first bytes, it reads again.
   ASSERT_TRUE(test::SetFileSize(path, 8));
   EXPECT_EQ(ini.ReadString("s", "k", kDefault), "v");

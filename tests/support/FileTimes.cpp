@@ -42,6 +42,12 @@ void SetModificationTime(const std::string& path, std::int64_t when) {
   CloseHandle(file);
 }
 
+void SetModificationTimeSince1970(const std::string& path, std::int64_t ns) {
+  // FILETIME counts 100 ns from 1601-01-01 UTC.
+  constexpr std::int64_t k1601To1970 = 116'444'736'000'000'000;
+  SetModificationTime(path, ns / 100 + k1601To1970);
+}
+
 bool SetFileSize(const std::string& path, std::uint64_t size) {
   // The C run-time's _chsize writes every zero; the end of file set by hand
   // leaves them unwritten.
@@ -66,6 +72,10 @@ void SetModificationTime(const std::string& path, std::int64_t when) {
   };
   const struct timespec times[2] = {time, time};
   EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+void SetModificationTimeSince1970(const std::string& path, std::int64_t ns) {
+  SetModificationTime(path, ns);
 }
 
 bool SetFileSize(const std::string& path, std::uint64_t size) {

@@ -10,6 +10,9 @@ namespace rugo::test {
 // Nanoseconds since 1970 on POSIX systems, FILETIME units on Windows.
 std::int64_t ModificationTime(const std::string& path);
 void SetModificationTime(const std::string& path, std::int64_t when);
+// Sets it to `ns` nanoseconds since 1970-01-01 UTC, as far as the system's
+// time step allows.
+void SetModificationTimeSince1970(const std::string& path, std::int64_t ns);
 
 // Makes the file at `path` `size` bytes long; bytes added are zero and, where
 // the file system can, take no room on disk. False when it cannot.
