@@ -99,7 +99,7 @@ std::size_t CountIn(const std::vector<std::pair<std::int64_t, std::int64_t>>& ra
 
 class Checker {
  public:
-  explicit Checker(std::string_view bytes) : file_(bytes) {}
+  explicit Checker(std::string_view bytes) : file_(FileBytes(bytes)) {}
 
   std::vector<Finding> Run() {
     Gather();

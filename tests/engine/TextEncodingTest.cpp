@@ -71,7 +71,7 @@ TEST(TextEncoding, DecidesEachFileByItsBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const FileText file(c.bytes);
+    const FileText file{FileBytes(c.bytes)};
     EXPECT_EQ(file.Encoding(), c.encoding);
     EXPECT_EQ(file.Text(), c.text);
   }
