@@ -61,12 +61,14 @@ int Check(const std::string& path) {
   std::string why;
   auto contents = rugo::ReadWholeFile(path, &why);
   if (!contents) return CannotRead(path, why);
-  const auto findings = rugo::CheckWordFile(contents->bytes.View());
-  for (const auto& finding : findings) {
+  // Each finding is printed as soon as it is found.
+  std::size_t findings = 0;
+  rugo::CheckWordFile(std::move(contents->bytes), [&](const rugo::Finding& finding) {
+    ++findings;
     std::cout << path << ':' << finding.line << ": warning: " << finding.message << '\n';
-  }
+  });
   const int status = Finish();
-  return status != 0 ? status : (findings.empty() ? 0 : kExitFindings);
+  return status != 0 ? status : (findings == 0 ? 0 : kExitFindings);
 }
 
 int Run(int argc, char** argv) {
