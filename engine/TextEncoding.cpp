@@ -358,7 +358,9 @@ std::string SanitizeUtf8(std::string_view bytes) {
 }
 
 std::string_view CutToUnits(std::string_view text, TextEncoding encoding, std::size_t limit) {
-  if (encoding == TextEncoding::Cp1251) return text.substr(0, limit);
+  // Every character takes at least as many bytes as units: a text of at
+  // most `limit` bytes is never cut.
+  if (encoding == TextEncoding::Cp1251 || text.size() <= limit) return text.substr(0, limit);
   // UTF-8 and UTF-16 files are held as UTF-8: walk whole characters.
   std::size_t bytes = 0;
   std::size_t units = 0;
