@@ -146,15 +146,16 @@ class Checker {
     // The sections in file order: first occurrences are checked as the
     // program reads them, later ones are reported as ignored.
     const auto& sections = outline_.Sections();
-    if (!sections.empty() && sections.front().headerless) CheckSection(sections.front());
+    auto next = sections.begin();  // the next first occurrence
+    if (next != sections.end() && next->headerless) CheckSection(*next++);
     HeaderFinder headers(text_);
     while (const auto header = headers.Next()) {
-      const Section* first = outline_.FindSection(header->name);
-      if (first == nullptr) continue;  // past the most sections the outline holds
-      if (first->header == header->begin) {
-        CheckSection(*first);
+      if (next != sections.end() && next->header == header->begin) {
+        CheckSection(*next++);
         continue;
       }
+      const Section* first = outline_.FindSection(header->name);
+      if (first == nullptr) continue;  // past the most sections the outline holds
       Report(header->begin, "section [" + Text(header->name) + "] repeats the one at line " +
                                 std::to_string(lines_.LineOf(first->header)) +
                                 "; everything under it is ignored");
@@ -249,9 +250,10 @@ class Checker {
     if (!key || !key->hasValue) return std::nullopt;
     return ToUtf8(document_.Returned(*key), document_.Encoding());
   }
-  void Assume(const Section& section, std::string_view key,
-              const std::optional<std::string>& value) const {
-    if (assumed_) assumed_(Text(section.name), Text(key), value);
+  void Assume(const Section& section, std::string_view key, const ProfileLine* line) const {
+    if (!assumed_) return;
+    assumed_(Text(section.name), Text(key),
+             line != nullptr ? ValueOf(*line) : std::optional<std::string>());
   }
 
   // Calls `visit` for each key line of `section` that is the first of its
@@ -286,7 +288,7 @@ class Checker {
 
   Count ReadAssumedCount(const Section& section) const {
     Count count = ReadCount(section);
-    Assume(section, "count", ValueOf(count.key));
+    Assume(section, "count", count.key ? &*count.key : nullptr);
     return count;
   }
 
@@ -332,7 +334,7 @@ class Checker {
     const std::string label = "size " + IntToStr(k);
     if (k > 0) {
       const auto name = outline_.FindKey(size, "name");
-      Assume(size, "name", ValueOf(name));
+      Assume(size, "name", name ? &*name : nullptr);
       if (!name || !name->hasValue) {
         Report(size.header, label + " has no name");
       } else {
@@ -390,7 +392,7 @@ class Checker {
         extra.push_back(*n);
         return;
       }
-      Assume(slot, key.name, ValueOf(key));
+      Assume(slot, key.name, &key);
       if (!key.hasValue) {
         Report(key.begin, "fragment " + IntToStr(*n) + " has no '=': it reads as empty");
         return;
