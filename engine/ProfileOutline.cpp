@@ -1,8 +1,13 @@
 #include "engine/ProfileOutline.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/IntConvert.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rugo {
 namespace {
@@ -26,6 +31,43 @@ ProfileLine LineAt(std::string_view text, std::size_t begin) {
   line.begin = begin;
   line.end = end;
   return line;
+}
+
+// The first offset in from ... to - needle.size() where `needle` (at least
+// one byte) starts, or `to`. Sixteen places are tried at once against the
+// needle's first and last bytes, and only where both match is the rest
+// compared.
+std::size_t FindBytes(std::string_view text, std::string_view needle, std::size_t from,
+                      std::size_t to) {
+  const std::size_t n = needle.size();
+  if (to < from + n) return to;
+  const std::size_t last = to - n;  // the last place where the needle fits
+  const char* data = text.data();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(needle.front());
+  const __m128i final = _mm_set1_epi8(needle.back());
+  for (; i + 16 <= last + 1; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + n - 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, final))));
+    while (mask != 0) {
+      const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+      if (std::memcmp(data + i + bit, needle.data(), n) == 0) return i + bit;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i <= last; ++i) {
+    if (data[i] == needle.front() && std::memcmp(data + i, needle.data(), n) == 0) return i;
+  }
+  return to;
+}
+
+bool HasAsciiLetter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 }  // namespace
@@ -178,6 +220,8 @@ class ProfileOutline::KeyIndex {
  public:
   // Every key line that starts before this offset is indexed.
   std::size_t scanned;
+  // A look-up has searched past `scanned` for a key's bytes.
+  bool searched = false;
 };
 
 ProfileOutline::ProfileOutline(std::string_view text) : text_(text), headers_(text) {
@@ -327,10 +371,48 @@ ProfileOutline::KeyIndex& ProfileOutline::KeysOf(const Section& section) const {
 
 void ProfileOutline::ForgetKeys(const Section& section) const { keys_[IndexOf(section)].reset(); }
 
+std::optional<ProfileLine> ProfileOutline::SearchKey(std::size_t from, std::size_t to,
+                                                     std::string_view key) const {
+  std::size_t lineFrom = from;  // a line starts here, or at the line end here
+  for (std::size_t hit = FindBytes(text_, key, from, to); hit < to;
+       hit = FindBytes(text_, key, hit + 1, to)) {
+    // A line named `key` has only blanks before the key: back to its start.
+    std::size_t begin = hit;
+    while (begin > lineFrom && text_[begin - 1] != '\n' && text_[begin - 1] != '\r' &&
+           IsBlank(text_[begin - 1])) {
+      --begin;
+    }
+    if (begin > lineFrom && text_[begin - 1] != '\n' && text_[begin - 1] != '\r') continue;
+    const std::size_t lf = FindByte(text_, '\n', hit, to);
+    const std::size_t end = FindByte(text_, '\r', hit, lf);
+    ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
+    if (line.kind == ProfileLine::Kind::Key && line.name == key) {
+      line.begin = begin;
+      line.end = end;
+      return line;
+    }
+    // Nothing else on this line can be its name.
+    lineFrom = end;
+    hit = end;
+  }
+  return std::nullopt;
+}
+
 std::optional<ProfileLine> ProfileOutline::FindKey(const Section& section,
                                                    std::string_view key) const {
   KeyIndex& keys = KeysOf(section);
   if (const std::size_t at = keys.Find(key); at != kNone) return LineAt(text_, at);
+  if (keys.scanned >= section.end) return std::nullopt;
+  // The first search past the index in a section looks for the key's bytes
+  // rather than through every line, so that one look-up in a large section
+  // costs little more than reading it: scanning the lines of a slot of a
+  // million fragments took 60 ns a line, the byte search under 1 ns a byte.
+  // A name without letters matches only its own bytes. Later look-ups index
+  // the section as they scan it, for repeated presses.
+  if (!keys.searched && !key.empty() && !HasAsciiLetter(key)) {
+    keys.searched = true;
+    return SearchKey(keys.scanned, section.end, key);
+  }
   // Scan on from where the index ends, indexing as the scan goes.
   LineCursor lines(text_, keys.scanned, section.end);
   std::size_t begin = 0;

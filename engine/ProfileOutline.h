@@ -109,6 +109,11 @@ class ProfileOutline {
   // The offset of the first key line of `section` with the name of `line`,
   // a key line of it, with every key line before `line` seen already.
   std::size_t FirstOfName(const Section& section, const ProfileLine& line) const;
+  // The first key line named `key` (no ASCII letters in it) that starts in
+  // from ... to, found by searching for the key's bytes; `from` is a line
+  // start or a line end.
+  std::optional<ProfileLine> SearchKey(std::size_t from, std::size_t to,
+                                       std::string_view key) const;
   // Indexes the next few headers, or notes that there are none left.
   void IndexMoreSections() const;
   // Registers the section "" when a key line comes before the first header.
