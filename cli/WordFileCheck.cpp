@@ -355,7 +355,8 @@ class Checker {
                                  : std::initializer_list<std::string_view>{"count"});
 
     // The slot sections, as the reader finds them, in slot order.
-    std::vector<std::int64_t> present;
+    std::vector<std::int64_t>& present = slots_;
+    present.clear();
     for (const auto& [slot, section] : outline_.SlotSections(size.name)) present.push_back(slot);
     const Missing missing = Gaps(present, count.value.value_or(0));
     if (missing.numbers > 0) {
@@ -378,8 +379,10 @@ class Checker {
     // Keys asked for: 1 ... |count|, only 1 for a count of 0.
     const std::int64_t asked = fragments == 0 ? 1 : (fragments < 0 ? -fragments : fragments);
 
-    std::vector<std::uint32_t> present;  // asked is at most 2147483648
-    std::vector<std::int64_t> extra;
+    std::vector<std::uint32_t>& present = fragments_;  // asked is at most 2147483648
+    std::vector<std::int64_t>& extra = extraFragments_;
+    present.clear();
+    extra.clear();
     EachFirstKey(slot, [&](const ProfileLine& key) {
       if (NamesEqual(key.name, "count")) return;
       const auto n = CanonicalNumber(key.name);
@@ -402,12 +405,12 @@ class Checker {
       CheckBlanks(key);
     });
     SortOnce(present);
-    const std::string label = "[" + Text(slot.name) + "]";
+    const auto label = [&] { return "[" + Text(slot.name) + "]"; };
     const std::size_t at = count.key ? count.key->begin : slot.header;
     const Missing missing = Gaps(present, asked);
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
-      Report(at, label + " fragment count is " + IntToStr(fragments) + " but fragment" +
+      Report(at, label() + " fragment count is " + IntToStr(fragments) + " but fragment" +
                      (one ? " " : "s ") + Ranges(missing.ranges) + (one ? " is" : " are") +
                      " missing: some presses add nothing");
     }
@@ -418,7 +421,7 @@ class Checker {
         shown.emplace_back(extra[i], extra[i]);
       }
       const bool one = extra.size() == 1;
-      Report(at, label + " fragment count is " + IntToStr(fragments) + ": fragment" +
+      Report(at, label() + " fragment count is " + IntToStr(fragments) + ": fragment" +
                      (one ? " " : "s ") + Ranges(shown) + (one ? " is" : " are") + " never picked");
     }
   }
@@ -452,6 +455,10 @@ class Checker {
   std::vector<std::int64_t> presentSizes_;  // sizes of 1 ... sizes_ with a section, ascending
   std::vector<Role> roles_;                 // of each section of the outline
   std::vector<std::pair<std::size_t, std::string>> pending_;  // offset, message
+  // The fragments of the slot being checked, kept for the next one's use.
+  std::vector<std::uint32_t> fragments_;
+  std::vector<std::int64_t> slots_;
+  std::vector<std::int64_t> extraFragments_;
 };
 
 }  // namespace

@@ -116,6 +116,19 @@ class ProfileOutline::KeyIndex {
  public:
   KeyIndex(std::string_view text, std::size_t base) : text_(text), base_(base), scanned(base) {}
 
+  // Empties the index for the section starting at `base`, keeping the
+  // storage of a small one for reuse.
+  void Reset(std::size_t base) {
+    constexpr std::size_t kKept = 1024;
+    if (numbered_.capacity() > kKept) std::vector<std::uint32_t>().swap(numbered_);
+    numbered_.clear();
+    if (table_.size() > kKept) std::vector<Place>().swap(table_);
+    std::fill(table_.begin(), table_.end(), Place{});
+    inTable_ = numbersInTable_ = keys_ = 0;
+    base_ = scanned = base;
+    searched = false;
+  }
+
   // The offset of the first indexed key line named `name`, or kNone.
   std::size_t Find(std::string_view name) const {
     const auto number = WrittenNumber(name);
@@ -365,11 +378,20 @@ const ProfileOutline::SlotList& ProfileOutline::SlotSections(std::string_view si
 
 ProfileOutline::KeyIndex& ProfileOutline::KeysOf(const Section& section) const {
   auto& keys = keys_[IndexOf(section)];
+  if (!keys && spare_) {
+    keys = std::move(spare_);
+    keys->Reset(section.begin);
+  }
   if (!keys) keys = std::make_unique<KeyIndex>(text_, section.begin);
   return *keys;
 }
 
-void ProfileOutline::ForgetKeys(const Section& section) const { keys_[IndexOf(section)].reset(); }
+void ProfileOutline::ForgetKeys(const Section& section) const {
+  // The checker forgets each section when done with it: the next one reuses
+  // the storage.
+  auto& keys = keys_[IndexOf(section)];
+  if (keys) spare_ = std::move(keys);
+}
 
 std::optional<ProfileLine> ProfileOutline::SearchKey(std::size_t from, std::size_t to,
                                                      std::string_view key) const {

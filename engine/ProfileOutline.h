@@ -134,6 +134,7 @@ class ProfileOutline {
   // Open-addressing table over sections_, at most half full.
   mutable std::vector<Place> table_;
   mutable std::vector<std::unique_ptr<KeyIndex>> keys_;  // of sections_[i], once looked into
+  mutable std::unique_ptr<KeyIndex> spare_;              // one forgotten, for reuse
   // How far the headers have been indexed.
   mutable HeaderFinder headers_;
   mutable std::size_t open_ = kNone;  // the section whose end is the next header
