@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/IntConvert.h"
+#include "engine/PhraseComposer.h"
 #include "engine/ProfileDocument.h"
 #include "engine/ProfileLines.h"
 #include "engine/ProfileOutline.h"
@@ -178,7 +179,8 @@ class Checker {
     for (const Section& section : sections) {
       if (section.headerless) continue;
       const auto k = CanonicalNumber(section.name);
-      if (!k || *k > sizes_) continue;
+      // The size list holds at most kMaxSizeNames sizes.
+      if (!k || *k > sizes_ || *k > kMaxSizeNames) continue;
       presentSizes_.push_back(*k);
       PlanSize(section);
     }
@@ -240,9 +242,10 @@ class Checker {
 
   // Section and key names for messages, in UTF-8.
   std::string Text(std::string_view raw) const { return ToUtf8(raw, document_.Encoding()); }
+  // The first 40 characters of a value, never splitting one.
   std::string Quoted(std::string_view raw) const {
-    std::string text = Text(raw.substr(0, 40));
-    return "'" + text + (raw.size() > 40 ? "...'" : "'");
+    const std::string_view shown = CutToUnits(raw, document_.Encoding(), 40);
+    return "'" + Text(shown) + (shown.size() < raw.size() ? "...'" : "'");
   }
 
   // The read of `key` in `section`, as the program gets it.
@@ -295,10 +298,10 @@ class Checker {
   // Says what a count that falls back to its default does.
   void ReportBadCount(const Count& count, const std::string& what, std::int32_t fallback,
                       const std::string& consequence) {
-    const std::string shown =
-        count.key->hasValue ? Quoted(count.key->value) : "'" + Text(count.key->name) + "'";
-    Report(count.key->begin, what + " " + shown + " is not a number; " + std::to_string(fallback) +
-                                 " is used" + consequence);
+    const std::string problem =
+        count.key->hasValue ? " " + Quoted(count.key->value) + " is not a number" : " has no '='";
+    Report(count.key->begin,
+           what + problem + "; " + std::to_string(fallback) + " is used" + consequence);
   }
 
   void CheckCut(const ProfileLine& key) {
@@ -318,9 +321,15 @@ class Checker {
       Report(count.key->begin,
              "size count " + std::to_string(*count.value) + " is negative: the size list is empty");
     }
+    if (sizes_ > kMaxSizeNames) {
+      Report(count.key->begin, "size count " + IntToStr(sizes_) + " is more than the " +
+                                   IntToStr(kMaxSizeNames) + " sizes the size list holds: sizes " +
+                                   IntToStr(kMaxSizeNames + 1) + "-" + IntToStr(sizes_) +
+                                   " are never offered");
+    }
     ReportUnreadKeys(config, {"count"});
     // Sizes missing from 1 ... the count, reported together.
-    const Missing missing = Gaps(presentSizes_, sizes_);
+    const Missing missing = Gaps(presentSizes_, std::min(sizes_, kMaxSizeNames));
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
       Report(count.key ? count.key->begin : config.header,
