@@ -139,6 +139,10 @@ class Checker {
         assumed_(assumed) {}
 
   void Run() {
+    if (!CheckEncoding()) {
+      Flush();
+      return;
+    }
     Plan();
     if (config_ == nullptr) {
       Report(0, "no [config] section: the size list is empty");
@@ -162,9 +166,59 @@ class Checker {
                                 "; everything under it is ignored");
       Flush();
     }
+    while (!atOffset_.empty()) EmitAtOffset();
   }
 
  private:
+  // Reports a file whose encoding is not what its author meant: UTF-8 read
+  // as Windows-1251 because of a stray byte (every name and phrase then
+  // comes out garbled), or UTF-16 without its byte-order mark. False when
+  // nothing else is worth checking.
+  bool CheckEncoding() {
+    if (document_.Encoding() == TextEncoding::Cp1251) {
+      // Mostly UTF-8 is more of its characters beyond ASCII well-formed than
+      // not; in a Windows-1251 text hardly any are.
+      std::size_t firstBad = text_.size();
+      std::size_t good = 0;
+      std::size_t bad = 0;
+      for (std::size_t i = 0; i < text_.size();) {
+        if (static_cast<unsigned char>(text_[i]) < 0x80) {
+          ++i;
+        } else if (const std::size_t length = Utf8SequenceLength(text_.substr(i)); length > 0) {
+          ++good;
+          i += length;
+        } else {
+          firstBad = std::min(firstBad, i);
+          ++bad;
+          ++i;
+        }
+      }
+      if (good > bad) {
+        atOffset_.emplace_back(
+            firstBad, "the file is read as Windows-1251 because of the byte at line " +
+                          std::to_string(lines_.LineOf(firstBad)) + ", which is not valid UTF-8");
+      }
+      return true;
+    }
+    if (document_.Encoding() != TextEncoding::Utf8) return true;
+    // UTF-16 without a mark reads as UTF-8 with a NUL in every other byte,
+    // the high byte of each ASCII character: every name is cut at it.
+    const std::size_t sample = std::min<std::size_t>(text_.size(), 4096) / 2 * 2;
+    std::size_t zeros[2] = {0, 0};
+    for (std::size_t i = 0; i < sample; ++i) zeros[i % 2] += text_[i] == '\0';
+    const std::size_t places = sample / 2;
+    for (int parity = 0; parity < 2; ++parity) {
+      if (places >= 4 && 5 * zeros[parity] >= 2 * places && 20 * zeros[1 - parity] < places) {
+        Report(0, std::string("the file looks like UTF-16 ") + (parity == 1 ? "little" : "big") +
+                      "-endian without a byte-order mark, and is read as UTF-8 with a NUL in "
+                      "every other byte; save it with a byte-order mark, or as UTF-8 (nothing "
+                      "else is checked)");
+        return false;
+      }
+    }
+    return true;
+  }
+
   // What the program reads, from the counts alone: the size count, the
   // sizes present, and which sections each of them reaches.
   void Plan() {
@@ -236,8 +290,19 @@ class Checker {
   void Flush() {
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [at, message] : pending_) report_(Finding{lines_.LineOf(at), std::move(message)});
+    for (auto& [at, message] : pending_) {
+      // A finding about the whole file goes in its place among the others.
+      while (!atOffset_.empty() && atOffset_.front().first <= at) EmitAtOffset();
+      report_(Finding{lines_.LineOf(at), std::move(message)});
+    }
     pending_.clear();
+  }
+
+  // Called at the end, and before any finding at or after its place.
+  void EmitAtOffset() {
+    auto& [at, message] = atOffset_.front();
+    report_(Finding{lines_.LineOf(at), std::move(message)});
+    atOffset_.erase(atOffset_.begin());
   }
 
   // Section and key names for messages, in UTF-8.
@@ -464,6 +529,8 @@ class Checker {
   std::vector<std::int64_t> presentSizes_;  // sizes of 1 ... sizes_ with a section, ascending
   std::vector<Role> roles_;                 // of each section of the outline
   std::vector<std::pair<std::size_t, std::string>> pending_;  // offset, message
+  // Findings about the whole file, each at an offset, in offset order.
+  std::vector<std::pair<std::size_t, std::string>> atOffset_;
   // The fragments of the slot being checked, kept for the next one's use.
   std::vector<std::uint32_t> fragments_;
   std::vector<std::int64_t> slots_;

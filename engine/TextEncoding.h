@@ -47,6 +47,10 @@ class FileText {
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it
+// is ill-formed (or cut short). `s` must not be empty.
+std::size_t Utf8SequenceLength(std::string_view s);
+
 // UTF-8 text of Windows-1251 bytes. The one byte that Windows-1251 leaves
 // undefined, 0x98, becomes U+FFFD.
 std::string Cp1251ToUtf8(std::string_view bytes);

@@ -88,6 +88,17 @@ TEST(WordFileCheck, SmallerCases) {
          "65537-70000 are never offered"},
         {2, "sizes 1-65536 have no section: empty names, empty phrases"},
         {3, "section [65537] is not reached by any size"}}},
+      {"UTF-8 but for one Windows-1251 byte",
+       "[config]\ncount=1\n[1]\nname=\xD0\x90\xD0\x91\ncount=1\n[1.1]\n1=\xD0\xB0 \xE0\n",
+       {{7,
+         "the file is read as Windows-1251 because of the byte at line 7, which is not "
+         "valid UTF-8"}}},
+      {"UTF-16 without a byte-order mark",
+       std::string("[\0c\0o\0n\0f\0i\0g\0]\0\n\0c\0o\0u\0n\0t\0=\0\x31\0\n\0", 34),
+       {{1,
+         "the file looks like UTF-16 little-endian without a byte-order mark, and is read as "
+         "UTF-8 with a NUL in every other byte; save it with a byte-order mark, or as UTF-8 "
+         "(nothing else is checked)"}}},
       {"missing sizes",
        "[config]\ncount=3\n[2]\nname=B\ncount=1\n[2.1]\n1=b\n",
        {{2, "sizes 1, 3 have no section: empty names, empty phrases"}}},
