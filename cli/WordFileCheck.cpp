@@ -1,6 +1,7 @@
 #include "cli/WordFileCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -121,6 +122,47 @@ class LineNumbers {
 // What the program makes of a section: which of its keys it reads.
 enum class Role : std::uint8_t { Unreached, Config, Size, Slot };
 
+// Kinds of finding, each shown at most kShownPerKind times.
+enum class Kind : std::uint8_t {
+  Once,  // about the file or its size list as a whole: never more than a few
+  RepeatedSection,
+  RepeatedKey,
+  UnreadKey,
+  Unreached,
+  BadCount,
+  Cut,
+  NoName,
+  EmptySize,
+  MissingSlots,
+  NotFragmentKey,
+  FragmentNoEquals,
+  FragmentCount,
+  Blanks,
+};
+constexpr const char* kKindNames[] = {
+    "",
+    "repeated sections",
+    "repeated keys",
+    "keys never read",
+    "sections not reached",
+    "counts that are not numbers",
+    "values cut",
+    "sizes without a name",
+    "sizes with empty phrases",
+    "sizes with slots missing",
+    "keys that are not fragment keys",
+    "fragments without '='",
+    "fragment counts that do not match",
+    "fragments with blanks dropped",
+};
+constexpr std::size_t kShownPerKind = 50;
+
+struct Tally {
+  std::size_t shown = 0;
+  std::size_t hidden = 0;
+  std::size_t firstHidden = 0;  // offset of the first finding not shown
+};
+
 // A count as the program reads it.
 struct Count {
   std::optional<ProfileLine> key;     // nullopt: absent
@@ -145,7 +187,7 @@ class Checker {
     }
     Plan();
     if (config_ == nullptr) {
-      Report(0, "no [config] section: the size list is empty");
+      Report(0, Kind::Once, "no [config] section: the size list is empty");
       Flush();
     }
     // The sections in file order: first occurrences are checked as the
@@ -161,12 +203,13 @@ class Checker {
       }
       const Section* first = outline_.FindSection(header->name);
       if (first == nullptr) continue;  // past the most sections the outline holds
-      Report(header->begin, "section [" + Text(header->name) + "] repeats the one at line " +
-                                std::to_string(lines_.LineOf(first->header)) +
-                                "; everything under it is ignored");
+      Report(header->begin, Kind::RepeatedSection,
+             "section [" + Text(header->name) + "] repeats the one at line " +
+                 std::to_string(lines_.LineOf(first->header)) + "; everything under it is ignored");
       Flush();
     }
     while (!atOffset_.empty()) EmitAtOffset();
+    ReportHidden();
   }
 
  private:
@@ -209,10 +252,11 @@ class Checker {
     const std::size_t places = sample / 2;
     for (int parity = 0; parity < 2; ++parity) {
       if (places >= 4 && 5 * zeros[parity] >= 2 * places && 20 * zeros[1 - parity] < places) {
-        Report(0, std::string("the file looks like UTF-16 ") + (parity == 1 ? "little" : "big") +
-                      "-endian without a byte-order mark, and is read as UTF-8 with a NUL in "
-                      "every other byte; save it with a byte-order mark, or as UTF-8 (nothing "
-                      "else is checked)");
+        Report(0, Kind::Once,
+               std::string("the file looks like UTF-16 ") + (parity == 1 ? "little" : "big") +
+                   "-endian without a byte-order mark, and is read as UTF-8 with a NUL in "
+                   "every other byte; save it with a byte-order mark, or as UTF-8 (nothing "
+                   "else is checked)");
         return false;
       }
     }
@@ -272,19 +316,49 @@ class Checker {
         break;
       case Role::Unreached:
         EachFirstKey(section, [](const ProfileLine&) {});
-        Report(section.header, section.headerless ? "lines before the first section are never read"
-                                                  : "section [" + Text(section.name) +
-                                                        "] is not reached by any size");
+        Report(section.header, Kind::Unreached,
+               section.headerless
+                   ? "lines before the first section are never read"
+                   : "section [" + Text(section.name) + "] is not reached by any size");
         break;
     }
     outline_.ForgetKeys(section);
     Flush();
   }
 
-  // A finding at `at`, an offset into the text; held until the section it
-  // lies in has been checked, and then reported in line order.
-  void Report(std::size_t at, std::string message) {
-    pending_.emplace_back(at, std::move(message));
+  // A finding at `at`, an offset into the text, of the kind `kind`; held
+  // until the section it lies in has been checked, and then reported in
+  // line order. Past kShownPerKind of a kind, findings are only counted.
+  void Report(std::size_t at, Kind kind, std::string message) {
+    if (Shows(kind, at)) pending_.emplace_back(at, std::move(message));
+  }
+
+  // True while findings of `kind` are still shown; counts the others.
+  bool Shows(Kind kind, std::size_t at) {
+    Tally& tally = tallies_[static_cast<std::size_t>(kind)];
+    if (kind == Kind::Once || tally.shown < kShownPerKind) {
+      ++tally.shown;
+      return true;
+    }
+    if (tally.hidden++ == 0) tally.firstHidden = at;
+    return false;
+  }
+
+  // "... and N more like this" for each kind with findings not shown, in
+  // the order of the first of them.
+  void ReportHidden() {
+    std::vector<std::size_t> kinds;
+    for (std::size_t k = 0; k < tallies_.size(); ++k) {
+      if (tallies_[k].hidden > 0) kinds.push_back(k);
+    }
+    std::sort(kinds.begin(), kinds.end(), [&](std::size_t a, std::size_t b) {
+      return tallies_[a].firstHidden < tallies_[b].firstHidden;
+    });
+    for (const std::size_t k : kinds) {
+      report_(Finding{lines_.LineOf(tallies_[k].firstHidden),
+                      "... and " + std::to_string(tallies_[k].hidden) + " more like this (" +
+                          kKindNames[k] + ")"});
+    }
   }
 
   void Flush() {
@@ -333,8 +407,9 @@ class Checker {
         visit(line);
         return;
       }
-      Report(line.begin, "key '" + Text(line.name) + "' repeats the one at line " +
-                             std::to_string(lines_.LineOf(first)) + " and is ignored");
+      Report(line.begin, Kind::RepeatedKey,
+             "key '" + Text(line.name) + "' repeats the one at line " +
+                 std::to_string(lines_.LineOf(first)) + " and is ignored");
     });
   }
 
@@ -343,7 +418,7 @@ class Checker {
       const bool isRead = std::any_of(read.begin(), read.end(), [&](std::string_view name) {
         return NamesEqual(key.name, name);
       });
-      if (!isRead) Report(key.begin, "key '" + Text(key.name) + "' is never read");
+      if (!isRead) Report(key.begin, Kind::UnreadKey, "key '" + Text(key.name) + "' is never read");
     });
   }
 
@@ -365,39 +440,40 @@ class Checker {
                       const std::string& consequence) {
     const std::string problem =
         count.key->hasValue ? " " + Quoted(count.key->value) + " is not a number" : " has no '='";
-    Report(count.key->begin,
+    Report(count.key->begin, Kind::BadCount,
            what + problem + "; " + std::to_string(fallback) + " is used" + consequence);
   }
 
   void CheckCut(const ProfileLine& key) {
     if (key.hasValue && document_.Returned(key).size() < StripQuotes(key.value).size()) {
-      Report(key.begin, "value of '" + Text(key.name) + "' is longer than " +
-                            std::to_string(kMaxValueUnits) + " characters and is cut");
+      Report(key.begin, Kind::Cut,
+             "value of '" + Text(key.name) + "' is longer than " + std::to_string(kMaxValueUnits) +
+                 " characters and is cut");
     }
   }
 
   void CheckConfig(const Section& config) {
     const Count count = ReadAssumedCount(config);
     if (!count.key) {
-      Report(config.header, "[config] has no count: the size list is empty");
+      Report(config.header, Kind::Once, "[config] has no count: the size list is empty");
     } else if (!count.value) {
       ReportBadCount(count, "size count", 0, ": the size list is empty");
     } else if (*count.value < 0) {
-      Report(count.key->begin,
+      Report(count.key->begin, Kind::Once,
              "size count " + std::to_string(*count.value) + " is negative: the size list is empty");
     }
     if (sizes_ > kMaxSizeNames) {
-      Report(count.key->begin, "size count " + IntToStr(sizes_) + " is more than the " +
-                                   IntToStr(kMaxSizeNames) + " sizes the size list holds: sizes " +
-                                   IntToStr(kMaxSizeNames + 1) + "-" + IntToStr(sizes_) +
-                                   " are never offered");
+      Report(count.key->begin, Kind::Once,
+             "size count " + IntToStr(sizes_) + " is more than the " + IntToStr(kMaxSizeNames) +
+                 " sizes the size list holds: sizes " + IntToStr(kMaxSizeNames + 1) + "-" +
+                 IntToStr(sizes_) + " are never offered");
     }
     ReportUnreadKeys(config, {"count"});
     // Sizes missing from 1 ... the count, reported together.
     const Missing missing = Gaps(presentSizes_, std::min(sizes_, kMaxSizeNames));
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
-      Report(count.key ? count.key->begin : config.header,
+      Report(count.key ? count.key->begin : config.header, Kind::Once,
              std::string(one ? "size " : "sizes ") + Ranges(missing.ranges) +
                  (one ? " has" : " have") + " no section: empty names, empty phrases");
     }
@@ -410,20 +486,22 @@ class Checker {
       const auto name = outline_.FindKey(size, "name");
       Assume(size, "name", name ? &*name : nullptr);
       if (!name || !name->hasValue) {
-        Report(size.header, label + " has no name");
+        Report(size.header, Kind::NoName, label + " has no name");
       } else {
         CheckCut(*name);
       }
     }
     const Count count = ReadAssumedCount(size);
     if (!count.key) {
-      Report(size.header, label + " has no slot count: its phrases are empty");
+      Report(size.header, Kind::EmptySize, label + " has no slot count: its phrases are empty");
     } else if (!count.value) {
       ReportBadCount(count, "slot count", 0, ": the phrases of " + label + " are empty");
     } else if (*count.value == 0) {
-      Report(count.key->begin, "slot count of " + label + " is 0: its phrases are empty");
+      Report(count.key->begin, Kind::EmptySize,
+             "slot count of " + label + " is 0: its phrases are empty");
     } else if (*count.value < 0) {
-      Report(count.key->begin, "slot count of " + label + " is negative: its phrases are empty");
+      Report(count.key->begin, Kind::EmptySize,
+             "slot count of " + label + " is negative: its phrases are empty");
     }
     ReportUnreadKeys(size, k > 0 ? std::initializer_list<std::string_view>{"name", "count"}
                                  : std::initializer_list<std::string_view>{"count"});
@@ -435,7 +513,7 @@ class Checker {
     const Missing missing = Gaps(present, count.value.value_or(0));
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
-      Report(count.key ? count.key->begin : size.header,
+      Report(count.key ? count.key->begin : size.header, Kind::MissingSlots,
              std::string(one ? "slot " : "slots ") + Ranges(missing.ranges) + " of " + label +
                  (one ? " has" : " have") + " no section: nothing is added for " +
                  (one ? "it" : "them"));
@@ -461,7 +539,7 @@ class Checker {
       if (NamesEqual(key.name, "count")) return;
       const auto n = CanonicalNumber(key.name);
       if (!n) {
-        Report(key.begin,
+        Report(key.begin, Kind::NotFragmentKey,
                "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)");
         return;
       }
@@ -471,7 +549,8 @@ class Checker {
       }
       Assume(slot, key.name, &key);
       if (!key.hasValue) {
-        Report(key.begin, "fragment " + IntToStr(*n) + " has no '=': it reads as empty");
+        Report(key.begin, Kind::FragmentNoEquals,
+               "fragment " + IntToStr(*n) + " has no '=': it reads as empty");
         return;
       }
       present.push_back(static_cast<std::uint32_t>(*n));
@@ -484,9 +563,10 @@ class Checker {
     const Missing missing = Gaps(present, asked);
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
-      Report(at, label() + " fragment count is " + IntToStr(fragments) + " but fragment" +
-                     (one ? " " : "s ") + Ranges(missing.ranges) + (one ? " is" : " are") +
-                     " missing: some presses add nothing");
+      Report(at, Kind::FragmentCount,
+             label() + " fragment count is " + IntToStr(fragments) + " but fragment" +
+                 (one ? " " : "s ") + Ranges(missing.ranges) + (one ? " is" : " are") +
+                 " missing: some presses add nothing");
     }
     if (!extra.empty()) {
       SortOnce(extra);
@@ -495,8 +575,9 @@ class Checker {
         shown.emplace_back(extra[i], extra[i]);
       }
       const bool one = extra.size() == 1;
-      Report(at, label() + " fragment count is " + IntToStr(fragments) + ": fragment" +
-                     (one ? " " : "s ") + Ranges(shown) + (one ? " is" : " are") + " never picked");
+      Report(at, Kind::FragmentCount,
+             label() + " fragment count is " + IntToStr(fragments) + ": fragment" +
+                 (one ? " " : "s ") + Ranges(shown) + (one ? " is" : " are") + " never picked");
     }
   }
 
@@ -509,11 +590,12 @@ class Checker {
     const bool leading = !spacedEquals && !raw.empty() && IsBlank(raw.front());
     const bool trailing = !raw.empty() && IsBlank(raw.back()) && !TrimBlanks(raw).empty();
     if (leading || trailing) {
-      Report(key.begin, "fragment " + Text(key.name) + " has a blank at its " +
-                            (leading && trailing ? "ends"
-                             : leading           ? "start"
-                                                 : "end") +
-                            " that is dropped; put the fragment in quotes to keep it");
+      Report(key.begin, Kind::Blanks,
+             "fragment " + Text(key.name) + " has a blank at its " +
+                 (leading && trailing ? "ends"
+                  : leading           ? "start"
+                                      : "end") +
+                 " that is dropped; put the fragment in quotes to keep it");
     }
   }
 
@@ -529,6 +611,7 @@ class Checker {
   std::vector<std::int64_t> presentSizes_;  // sizes of 1 ... sizes_ with a section, ascending
   std::vector<Role> roles_;                 // of each section of the outline
   std::vector<std::pair<std::size_t, std::string>> pending_;  // offset, message
+  std::array<Tally, std::size(kKindNames)> tallies_{};
   // Findings about the whole file, each at an offset, in offset order.
   std::vector<std::pair<std::size_t, std::string>> atOffset_;
   // The fragments of the slot being checked, kept for the next one's use.

@@ -29,9 +29,11 @@ using AssumedRead = std::function<void(std::string_view section, std::string_vie
 // absent, not numbers, zero or negative, counts that fall back to their
 // defaults, fragment counts that do not match the fragments present, keys
 // and sections that are never read, repeated sections and keys, values cut
-// at the length limit and fragments whose outer blanks are stripped. Takes
-// time linear in the file and memory bounded by its outline. `assumed`, when
-// given, is told every value that the checks rely on.
+// at the length limit and fragments whose outer blanks are stripped; and a
+// file whose encoding is not what its author meant. Of each kind of finding
+// the first 50 are reported, then one "... and N more like this" at the end.
+// Takes time linear in the file and memory bounded by its outline.
+// `assumed`, when given, is told every value that the checks rely on.
 void CheckWordFile(FileBytes bytes, const std::function<void(const Finding&)>& report,
                    const AssumedRead& assumed = nullptr);
 

@@ -136,6 +136,17 @@ TEST(WordFileCheck, SmallerCases) {
   }
 }
 
+TEST(WordFileCheck, ShowsFiftyOfAKindAndCountsTheRest) {
+  std::string file = "[config]\ncount=0\n[a]\n";
+  for (int i = 0; i < 121; ++i) file += "k=1\n";
+  const auto reports = Reports(file);
+  ASSERT_EQ(reports.size(), 52U);
+  EXPECT_EQ(reports.front(), Report(3, "section [a] is not reached by any size"));
+  EXPECT_EQ(reports[1], Report(5, "key 'k' repeats the one at line 4 and is ignored"));
+  EXPECT_EQ(reports[50], Report(54, "key 'k' repeats the one at line 4 and is ignored"));
+  EXPECT_EQ(reports.back(), Report(55, "... and 70 more like this (repeated keys)"));
+}
+
 // Word files of a few sizes and slots, in sections in random order, with
 // what makes reading them tricky: repeated sections and keys with other
 // values, names in other cases or with blanks, keys without '=', counts that
