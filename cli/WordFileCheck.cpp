@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -201,11 +202,13 @@ class Checker {
         CheckSection(*next++);
         continue;
       }
-      const Section* first = outline_.FindSection(header->name);
-      if (first == nullptr) continue;  // past the most sections the outline holds
-      Report(header->begin, Kind::RepeatedSection,
-             "section [" + Text(header->name) + "] repeats the one at line " +
-                 std::to_string(lines_.LineOf(first->header)) + "; everything under it is ignored");
+      Report(header->begin, Kind::RepeatedSection, [&] {
+        // Past the most sections the outline holds, a header has none.
+        const Section* first = outline_.FindSection(header->name);
+        return "section [" + Text(header->name) + "] repeats the one at line " +
+               std::to_string(lines_.LineOf(first != nullptr ? first->header : header->begin)) +
+               "; everything under it is ignored";
+      });
       Flush();
     }
     while (!atOffset_.empty()) EmitAtOffset();
@@ -332,6 +335,12 @@ class Checker {
   void Report(std::size_t at, Kind kind, std::string message) {
     if (Shows(kind, at)) pending_.emplace_back(at, std::move(message));
   }
+  // The same, with the message made only when it is shown: for the kinds a
+  // file can hold millions of.
+  template <std::invocable Make>
+  void Report(std::size_t at, Kind kind, Make&& make) {
+    if (Shows(kind, at)) pending_.emplace_back(at, make());
+  }
 
   // True while findings of `kind` are still shown; counts the others.
   bool Shows(Kind kind, std::size_t at) {
@@ -407,9 +416,10 @@ class Checker {
         visit(line);
         return;
       }
-      Report(line.begin, Kind::RepeatedKey,
-             "key '" + Text(line.name) + "' repeats the one at line " +
-                 std::to_string(lines_.LineOf(first)) + " and is ignored");
+      Report(line.begin, Kind::RepeatedKey, [&] {
+        return "key '" + Text(line.name) + "' repeats the one at line " +
+               std::to_string(lines_.LineOf(first)) + " and is ignored";
+      });
     });
   }
 
@@ -418,7 +428,10 @@ class Checker {
       const bool isRead = std::any_of(read.begin(), read.end(), [&](std::string_view name) {
         return NamesEqual(key.name, name);
       });
-      if (!isRead) Report(key.begin, Kind::UnreadKey, "key '" + Text(key.name) + "' is never read");
+      if (!isRead) {
+        Report(key.begin, Kind::UnreadKey,
+               [&] { return "key '" + Text(key.name) + "' is never read"; });
+      }
     });
   }
 
@@ -539,8 +552,9 @@ class Checker {
       if (NamesEqual(key.name, "count")) return;
       const auto n = CanonicalNumber(key.name);
       if (!n) {
-        Report(key.begin, Kind::NotFragmentKey,
-               "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)");
+        Report(key.begin, Kind::NotFragmentKey, [&] {
+          return "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)";
+        });
         return;
       }
       if (*n > asked) {
