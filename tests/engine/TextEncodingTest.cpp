@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "engine/TextEncoding.h"
@@ -89,6 +91,34 @@ TEST(TextEncoding, CutsByTheFilesUnitsWithoutSplittingACharacter) {
   EXPECT_EQ(CutToUnits(text, TextEncoding::Utf16, 5), "ab\xD0\xBC\xE2\x82\xAC");
   EXPECT_EQ(CutToUnits(text, TextEncoding::Utf16, 6), text);
   EXPECT_EQ(CutToUnits("\xEC\xE0\xF2", TextEncoding::Cp1251, 2), "\xEC\xE0");
+}
+
+TEST(TextEncoding, CutsIllFormedUtf8AsAWalkOverItsCharactersWould) {
+  // The cut of a UTF-8 value is found near the limit; it must be where a walk
+  // over whole characters from the start, an ill-formed byte counting as one,
+  // would stop.
+  auto walked = [](std::string_view text, std::size_t limit) {
+    std::size_t bytes = 0;
+    while (bytes < text.size()) {
+      const std::size_t length = std::max<std::size_t>(1, Utf8SequenceLength(text.substr(bytes)));
+      if (bytes + length > limit) break;
+      bytes += length;
+    }
+    return text.substr(0, bytes);
+  };
+  // Leads of two, three and four bytes, continuation bytes, and bytes that
+  // make surrogates and overlong forms.
+  const char alphabet[] = {'a',    '\x80', '\xBF', '\xD0', '\xE2',
+                           '\xF0', '\x9F', '\xED', '\xA0', '\xC0'};
+  std::mt19937 random(9);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(random() % 12, 'a');
+    for (char& c : text) c = alphabet[random() % std::size(alphabet)];
+    for (std::size_t limit = 0; limit <= text.size(); ++limit) {
+      ASSERT_EQ(CutToUnits(text, TextEncoding::Utf8, limit), walked(text, limit))
+          << testing::PrintToString(text) << " " << limit;
+    }
+  }
 }
 
 // UTF-8 checked one sequence at a time, the plain way.
