@@ -18,7 +18,11 @@ test: build
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-run: build
+# The program alone, optimised, started beside the sample word file.
+run:
+	@scripts/setup run
+	cmake --preset release
+	cmake --build --preset release --target rugoplet
 	@scripts/run
 
 # Each fuzz target for FUZZ_SECONDS seconds.

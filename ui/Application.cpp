@@ -4,18 +4,9 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
-#include <QMessageBox>
 #include <QPixmap>
-#include <QScreen>
-#include <QWidget>
 
-void CentreOnScreen(QWidget& window) {
-  if (const QScreen* screen = window.screen()) {
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
-  }
-}
+#include "ui/ErrorBox.h"
 
 namespace {
 
@@ -65,8 +56,5 @@ QString TApplication::ExceptionText(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) const {
-  QMessageBox box(QMessageBox::Critical, title_, ExceptionText(QString::fromUtf8(error.what())),
-                  QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  ErrorBox(title_, ExceptionText(QString::fromUtf8(error.what()))).exec();
 }

@@ -6,11 +6,6 @@
 #include <QString>
 #include <exception>
 
-class QWidget;
-
-// Moves a top-level window to the centre of its screen.
-void CentreOnScreen(QWidget& window);
-
 class TApplication : public QApplication {
   Q_OBJECT
 

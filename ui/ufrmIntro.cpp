@@ -2,7 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "ui/Application.h"
+#include "ui/FittingFont.h"
+#include "ui/TopLevelWindow.h"
 #include "ui/ui_ufrmIntro.h"
 
 TfrmIntro* frmIntro = nullptr;
@@ -13,6 +14,21 @@ TfrmIntro::TfrmIntro(QWidget* parent)
       ui(std::make_unique<Ui::TfrmIntro>()) {
   ui->setupUi(this);
   ui->richIntro->document()->setDocumentMargin(0);
+  // The welcome text's 13 lines, 13 pixels apart, fill its box when no line
+  // wraps; the warning reaches up to the buttons.
+  constexpr int kLineHeight = 13;
+  SetLineHeight(*ui->richIntro->document(), kLineHeight);
+  const int buttons = ui->sbpYes->x();
+  const QSize buttonText = ui->sbpYes->size() - QSize(6, 0);
+  SetWindowFont(
+      *this,
+      FittingFont(
+          font(),
+          {{ui->richIntro->toPlainText(), ui->richIntro->size(), kLineHeight},
+           {ui->Label2->text(), {buttons - ui->Label2->x(), ui->Label1->y() - ui->Label2->y()}},
+           {ui->Label1->text(), {buttons - ui->Label1->x(), height() - ui->Label1->y()}},
+           {ui->sbpYes->text(), buttonText},
+           {ui->spbNo->text(), buttonText}}));
   for (QLabel* label : {ui->Label1, ui->Label2}) label->adjustSize();
   connect(ui->sbpYes, &QToolButton::clicked, this, &TfrmIntro::sbpYesClick);
   connect(ui->spbNo, &QToolButton::clicked, this, &TfrmIntro::spbNoClick);
@@ -27,7 +43,7 @@ void TfrmIntro::sbpYesClick() { done(kConfirmed); }
 void TfrmIntro::spbNoClick() { done(kRefused); }
 
 void TfrmIntro::showEvent(QShowEvent* event) {
-  CentreOnScreen(*this);
+  PrepareTopLevelWindow(*this);
   QDialog::showEvent(event);
 }
 

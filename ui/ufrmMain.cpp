@@ -1,16 +1,17 @@
 #include "ui/ufrmMain.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
-#include <QMouseEvent>
 #include <QUrl>
 
 #include "engine/FileState.h"
 #include "engine/PhraseComposer.h"
-#include "ui/Application.h"
 #include "ui/AuthorSettings.h"
+#include "ui/ErrorBox.h"
+#include "ui/FittingFont.h"
+#include "ui/TopLevelWindow.h"
 #include "ui/ufrmIntro.h"
 #include "ui/ui_ufrmMain.h"
 
@@ -24,6 +25,30 @@ QString FromEngine(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The e-mail link's target: the author's name, its blanks as %20, then the
+// address in angle brackets.
+QString MailTarget() {
+  QString target = QStringLiteral("mailto:") + QString::fromUtf8(rugo::kAuthorName);
+  target.replace(QLatin1Char(' '), QStringLiteral("%20"));
+  return target + QStringLiteral(" <") + QString::fromUtf8(rugo::kAuthorEmail) + QLatin1Char('>');
+}
+
+QString WebTarget() { return QString::fromUtf8(rugo::kAuthorWeb); }
+
+// Screen readers see the main window as a window, not as a plain pane.
+QAccessibleInterface* MainWindowInterface(const QString& className, QObject* object) {
+  if (className == QLatin1String("TfrmMain")) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  return nullptr;
+}
+
+// The room a label has: up to `right`, and down to the next control below it
+// (`bottom`).
+TextRoom LabelRoom(const QLabel* label, int right, int bottom) {
+  return {label->text(), {right - label->x(), bottom - label->y()}};
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory)
@@ -32,13 +57,31 @@ TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory)
                           Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TfrmMain>()),
       wordFileDirectory_(std::move(wordFileDirectory)) {
+  QAccessible::installFactory(MainWindowInterface);
   ui->setupUi(this);
   ui->lblMail->setText(QString::fromUtf8(rugo::kAuthorEmail));
   ui->lblWeb->setText(QString::fromUtf8(rugo::kAuthorWeb));
   ui->lblAboutTest3->setText(QString::fromUtf8(rugo::kCredits));
+  ui->lblMail->setAccessibleDescription(MailTarget());
+  ui->lblWeb->setAccessibleDescription(WebTarget());
+  // Each control is announced by its caption.
+  for (const QLabel* label : findChildren<QLabel*>()) {
+    if (QWidget* control = label->buddy()) control->setAccessibleName(label->text());
+  }
+  const int margin = width() - ui->lbl5->x();
+  SetWindowFont(*this,
+                FittingFont(font(), {LabelRoom(ui->lbl5, margin, ui->cmbSize->y()),
+                                     LabelRoom(ui->Label1, margin, ui->editGadost->y()),
+                                     LabelRoom(ui->lbl4, margin, ui->lstList->y()),
+                                     LabelRoom(ui->lbl1, ui->lblMail->x(), ui->lbl2->y()),
+                                     LabelRoom(ui->lbl2, ui->lblWeb->x(), ui->lblAboutTest3->y()),
+                                     LabelRoom(ui->lblMail, margin, ui->lblWeb->y()),
+                                     LabelRoom(ui->lblWeb, margin, ui->lblAboutTest3->y()),
+                                     LabelRoom(ui->lblAboutTest3, margin, height()),
+                                     {ui->spbNew->text(), ui->spbNew->size() - QSize(6, 0)}}));
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
-  ui->lblMail->installEventFilter(this);
-  ui->lblWeb->installEventFilter(this);
+  connect(ui->lblMail, &LinkLabel::clicked, this, &TfrmMain::lblMailClick);
+  connect(ui->lblWeb, &LinkLabel::clicked, this, &TfrmMain::lblWebClick);
   connect(ui->spbNew, &QToolButton::clicked, this, &TfrmMain::spbNewClick);
   ui->lstList->setFocus();
 }
@@ -49,7 +92,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  CentreOnScreen(*this);
+  PrepareTopLevelWindow(*this);
   // An exception from here is shown in the exception box, and the window is
   // shown all the same.
   FormShow();
@@ -61,10 +104,7 @@ void TfrmMain::FormShow() {
   iniFile = std::make_unique<rugo::TIniFile>(appPath + "rugo.ini");
 
   if (!rugo::IsRegularFile(iniFile->FileName())) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибочка"),
-                    QStringLiteral("Не найден файл с матом"), QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ErrorBox(QStringLiteral("Ошибочка"), QStringLiteral("Не найден файл с матом")).exec();
     RequestClose();
   }
 
@@ -84,31 +124,14 @@ void TfrmMain::spbNewClick() {
   ui->editGadost->setText(QString());
   const int sizeNumber = ui->cmbSize->currentIndex() + 1;
   ui->editGadost->setText(FromEngine(rugo::ComposePhrase(*iniFile, sizeNumber, random_)));
+  // A new text is shown from its start, as a Windows edit box shows it.
+  ui->editGadost->setCursorPosition(0);
   ui->lstList->addItem(ui->editGadost->text());
 }
 
-void TfrmMain::lblMailClick() {
-  QString target = QStringLiteral("mailto:") + QString::fromUtf8(rugo::kAuthorName);
-  target.replace(QLatin1Char(' '), QStringLiteral("%20"));
-  target += QStringLiteral(" <") + QString::fromUtf8(rugo::kAuthorEmail) + QLatin1Char('>');
-  QDesktopServices::openUrl(QUrl(target));
-}
+void TfrmMain::lblMailClick() { QDesktopServices::openUrl(QUrl(MailTarget())); }
 
-void TfrmMain::lblWebClick() {
-  QDesktopServices::openUrl(QUrl(QString::fromUtf8(rugo::kAuthorWeb)));
-}
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    const auto* label = static_cast<QWidget*>(watched);
-    if (label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-      if (watched == ui->lblMail) lblMailClick();
-      if (watched == ui->lblWeb) lblWebClick();
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
+void TfrmMain::lblWebClick() { QDesktopServices::openUrl(QUrl(WebTarget())); }
 
 void TfrmMain::RequestClose() {
   // Like a close request on the original: it takes effect when an event loop

@@ -3,13 +3,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -17,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "tests/support/TempDir.h"
 #include "ui/Application.h"
@@ -37,7 +46,7 @@ T* Child(QWidget* window, const char* name) {
 
 // Runs `act` on the first modal window that appears, from inside its own
 // event loop; gives up after ten seconds.
-void OnNextModal(std::function<void(QWidget*)> act) {
+void OnNextModal(const std::function<void(QWidget*)>& act) {
   auto* timer = new QTimer;
   const auto started = std::chrono::steady_clock::now();
   QObject::connect(timer, &QTimer::timeout, [timer, act, started] {
@@ -82,6 +91,15 @@ void Click(QWidget* window, const char* button) {
 constexpr const char* kWordFile =
     "[config]\ncount=2\n[1]\nname=Первый\ncount=2\n[1.1]\n1=a\n[1.2]\n1=b\n"
     "[2]\nname=Второй\ncount=1\n[2.1]\n1=\"second \"\n[0]\ncount=1\n[0.1]\n1=zero\n";
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+
+ public:
+  QList<QUrl> urls;
+};
 
 class Windows : public ::testing::Test {
  protected:
@@ -200,6 +218,165 @@ TEST_F(Windows, ConfirmationLoadsSizesAndPressesMakePhrases) {
   EXPECT_EQ(EditText(), QStringLiteral("edited"));
 }
 
+// Twelve sizes, each of one slot with one phrase far wider than the edit box.
+std::string TwelveSizes() {
+  std::string file = "[config]\ncount=12\n";
+  for (int size = 1; size <= 12; ++size) {
+    const std::string k = std::to_string(size);
+    file.append("[").append(k).append("]\nname=Размер ").append(k);
+    file.append("\ncount=1\n[").append(k).append(".1]\n1=Начало ").append(k);
+    file.append(60, '-').append(" конец\n");
+  }
+  return file;
+}
+
+TEST_F(Windows, SizeListOpensBelowItsFieldWithEightRowsThatScroll) {
+  dir.Write("rugo.ini", TwelveSizes());
+  StartUp("sbpYes");
+  auto* sizes = Child<QComboBox>(&main, "cmbSize");
+  ASSERT_EQ(sizes->count(), 12);
+  sizes->showPopup();
+  QAbstractItemView* rows = sizes->view();
+  const QWidget* list = rows->window();
+  ASSERT_TRUE(list->isVisible());
+  const QRect field(sizes->mapToGlobal(QPoint()), sizes->size());
+  EXPECT_EQ(list->geometry().top(), field.bottom() + 1);
+  EXPECT_EQ(list->geometry().left(), field.left());
+  EXPECT_EQ(list->width(), field.width());
+  for (int row = 0; row < 12; ++row) {
+    EXPECT_EQ(rows->visualRect(rows->model()->index(row, 0)).height(), 13) << row;
+  }
+  // Eight whole rows and no more, the first item at the top.
+  EXPECT_EQ(rows->viewport()->height(), 8 * 13);
+  EXPECT_EQ(rows->indexAt(QPoint(1, 1)).row(), 0);
+  EXPECT_EQ(rows->indexAt(QPoint(1, 8 * 13 - 1)).row(), 7);
+  // The rest is reached by scrolling.
+  QScrollBar* scroll = rows->verticalScrollBar();
+  EXPECT_TRUE(scroll->isVisible());
+  scroll->setValue(scroll->maximum());
+  EXPECT_EQ(rows->indexAt(QPoint(1, 8 * 13 - 1)).row(), 11);
+  EXPECT_EQ(rows->indexAt(QPoint(1, 1)).row(), 4);
+  sizes->hidePopup();
+  EXPECT_EQ(sizes->currentIndex(), 0);
+}
+
+TEST_F(Windows, MainWindowKeyboardHistoryAndLongPhrases) {
+  dir.Write("rugo.ini", TwelveSizes());
+  StartUp("sbpYes");
+  QApplication::setActiveWindow(&main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  auto* history = Child<QListWidget>(&main, "lstList");
+  auto* sizes = Child<QComboBox>(&main, "cmbSize");
+  auto* edit = Child<QLineEdit>(&main, "editGadost");
+
+  // Focus starts on the history; Tab and Shift+Tab go round the three
+  // controls, passing over the button and the labels.
+  EXPECT_EQ(QApplication::focusWidget(), history);
+  const QWidget* forward[] = {sizes, edit, history, sizes};
+  for (const QWidget* next : forward) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  const QWidget* backward[] = {history, edit, sizes, history};
+  for (const QWidget* next : backward) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+
+  // A phrase wider than the edit box is shown from its start, also when the
+  // edit box has the focus and the user typed into it.
+  struct Press {
+    const char* what;
+    QWidget* focus;
+  };
+  const Press presses[] = {{"focus on the history", history}, {"focus in the edit box", edit}};
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.what);
+    press.focus->setFocus();
+    if (press.focus == edit) QTest::keyClicks(edit, "typed");
+    Click(&main, "spbNew");
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+  }
+
+  // Clicking a history item selects it and changes nothing else.
+  const QString phrase = edit->text();
+  QTest::mouseClick(history->viewport(), Qt::LeftButton, {},
+                    history->visualItemRect(history->item(1)).center());
+  EXPECT_EQ(history->currentRow(), 1);
+  EXPECT_EQ(history->selectedItems(), QList<QListWidgetItem*>{history->item(1)});
+  EXPECT_EQ(edit->text(), phrase);
+  EXPECT_EQ(history->count(), 2);
+  EXPECT_EQ(sizes->currentIndex(), 0);
+
+  // Lines added past the visible part neither scroll the list nor move the
+  // selection.
+  for (int press = 0; press < 30; ++press) Click(&main, "spbNew");
+  EXPECT_EQ(history->count(), 32);
+  QCoreApplication::processEvents();  // the list lays its lines out later
+  EXPECT_TRUE(history->verticalScrollBar()->isVisible());
+  EXPECT_EQ(history->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(history->currentRow(), 1);
+  EXPECT_EQ(history->selectedItems(), QList<QListWidgetItem*>{history->item(1)});
+}
+
+// What a screen reader is told of each control.
+TEST_F(Windows, ControlsAreNamedForScreenReaders) {
+  dir.Write("rugo.ini", kWordFile);
+  StartUp("sbpYes");
+  struct Named {
+    QWidget* window;
+    const char* control;
+    QAccessible::Role role;
+    QString name;
+  };
+  const Named controls[] = {
+      {&main, "frmMain", QAccessible::Window, "Ругоплет v1.1"},
+      {&main, "cmbSize", QAccessible::ComboBox, "Размер мата"},
+      {&main, "editGadost", QAccessible::EditableText, "Очередная гадость"},
+      {&main, "lstList", QAccessible::List, "Список придуманных гадостей"},
+      {&main, "spbNew", QAccessible::Button, "Придумать"},
+      {&main, "lblMail", QAccessible::Link, QString::fromUtf8(rugo::kAuthorEmail)},
+      {&main, "lblWeb", QAccessible::Link, QString::fromUtf8(rugo::kAuthorWeb)},
+      {&intro, "sbpYes", QAccessible::Button, "Мне 18 или больше"},
+      {&intro, "spbNo", QAccessible::Button, "Мне еще нет 18"},
+  };
+  for (const Named& c : controls) {
+    SCOPED_TRACE(c.control);
+    QWidget* widget = c.window->objectName() == QLatin1String(c.control)
+                          ? c.window
+                          : Child<QWidget>(c.window, c.control);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), c.role);
+    EXPECT_EQ(reader->text(QAccessible::Name), c.name);
+  }
+  // The size list tells its chosen item as its value.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Child<QWidget>(&main, "cmbSize"))
+                ->text(QAccessible::Value),
+            QStringLiteral("Первый"));
+
+  // The links tell their targets and open them when pressed.
+  UrlCatcher catcher;
+  for (const char* scheme : {"mailto", "http", "https"}) {
+    QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+  }
+  for (const char* link : {"lblMail", "lblWeb"}) {
+    QAccessibleInterface* reader =
+        QAccessible::queryAccessibleInterface(Child<QWidget>(&main, link));
+    QAccessibleActionInterface* actions = reader->actionInterface();
+    ASSERT_NE(actions, nullptr) << link;
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_FALSE(catcher.urls.isEmpty()) << link;
+    EXPECT_EQ(QUrl(reader->text(QAccessible::Description)), catcher.urls.back()) << link;
+  }
+  for (const char* scheme : {"mailto", "http", "https"}) {
+    QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  }
+  EXPECT_EQ(catcher.urls.size(), 2);
+}
+
 TEST_F(Windows, EmptySizeListPressesReadSectionZero) {
   dir.Write("rugo.ini", "[config]\ncount=0\n[0]\ncount=1\n[0.1]\n1=zero\n");
   StartUp("sbpYes");
@@ -301,15 +478,6 @@ TEST_F(Windows, GigabyteWordFileStartsAndPresses) {
   EXPECT_EQ(History(), QStringList{"x"});
 }
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public slots:
-  void open(const QUrl& url) { urls << url; }
-
- public:
-  QList<QUrl> urls;
-};
-
 TEST_F(Windows, LinksOpenTheirTargets) {
   dir.Write("rugo.ini", kWordFile);
   StartUp("sbpYes");
@@ -329,6 +497,63 @@ TEST_F(Windows, LinksOpenTheirTargets) {
       QUrl("mailto:" + name + " <" + QString::fromUtf8(rugo::kAuthorEmail) + ">"),
       QUrl(QString::fromUtf8(rugo::kAuthorWeb))};
   EXPECT_EQ(catcher.urls, expected);
+}
+
+// The face the windows are drawn in fits every text of theirs: the welcome
+// text's lines do not wrap and fill no more than its box, no label reaches
+// the control beside it, no button's text is cut. The test runs once per face
+// the windows may fall back to, each time on a font configuration where the
+// faces before it are missing; RUGO_EXPECTED_FACE then names the face that
+// must have been chosen.
+TEST(Fonts, EveryTextFitsInTheFaceChosen) {
+  TfrmIntro intro;
+  TfrmMain main;
+  const QString expected = qEnvironmentVariable("RUGO_EXPECTED_FACE");
+  const QFontInfo chosen(intro.font());
+  if (!expected.isEmpty()) {
+    // A face the windows are meant for keeps the size they were drawn for.
+    EXPECT_EQ(chosen.family(), expected);
+    EXPECT_EQ(chosen.pixelSize(), 11);
+  }
+  EXPECT_EQ(QFontInfo(main.font()).family(), chosen.family());
+
+  // The welcome text: 13 lines of 13 pixels, none wrapped.
+  intro.show();  // laid out at its box's width
+  auto* welcome = Child<QTextEdit>(&intro, "richIntro");
+  const QTextDocument* text = welcome->document();
+  EXPECT_EQ(QFontInfo(text->defaultFont()).family(), chosen.family());
+  ASSERT_EQ(text->blockCount(), 13);
+  for (QTextBlock line = text->begin(); line.isValid(); line = line.next()) {
+    EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
+  }
+  EXPECT_EQ(text->size().height(), 13 * 13);
+  EXPECT_LE(text->size().height(), welcome->viewport()->height());
+
+  // Each label ends before the control to its right (or the window's margin)
+  // and above the control below it.
+  struct Room {
+    QWidget* window;
+    const char* label;
+    int right;
+    int bottom;
+  };
+  const Room rooms[] = {
+      {&intro, "Label2", 216, 212},       {&intro, "Label1", 216, 255}, {&main, "lbl5", 265, 24},
+      {&main, "Label1", 265, 72},         {&main, "lbl4", 265, 144},    {&main, "lbl1", 48, 332},
+      {&main, "lbl2", 48, 356},           {&main, "lblMail", 265, 332}, {&main, "lblWeb", 265, 356},
+      {&main, "lblAboutTest3", 265, 376},
+  };
+  for (const Room& room : rooms) {
+    const auto* label = Child<QLabel>(room.window, room.label);
+    EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), room.right)
+        << room.label;
+    EXPECT_LE(label->y() + label->fontMetrics().height(), room.bottom) << room.label;
+  }
+  for (auto [window, name] :
+       {std::pair<QWidget*, const char*>{&intro, "sbpYes"}, {&intro, "spbNo"}, {&main, "spbNew"}}) {
+    const auto* button = Child<QToolButton>(window, name);
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 6) << name;
+  }
 }
 
 TEST(Application, DrawsItsIconAtTheIconSizes) {

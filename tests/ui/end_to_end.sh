@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Drives the real program on its own X server as a person would: windows
-# found by their exact titles, buttons clicked where they are, the edit box
-# read back through the clipboard.
-# Usage: end_to_end.sh RUGOPLET CLOSE_WINDOW
+# Drives the real program on its own X server, under a window manager, as a
+# person would: windows found by their exact titles, buttons clicked where
+# they are, the edit box read back through the clipboard. Each window is
+# checked for the name a taskbar shows, its class against the desktop entry,
+# and for sitting, frame and all, in the middle of the screen.
+# Usage: end_to_end.sh RUGOPLET CLOSE_WINDOW DESKTOP_ENTRY
 set -uo pipefail
 program=$1
 close_window=$2
+desktop_entry=$3
 
 work=$(mktemp -d)
 server_pid=
+manager_pid=
 cleanup() {
+  [[ -n "$manager_pid" ]] && kill "$manager_pid" 2>/dev/null
   [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -42,6 +47,18 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
+# A window manager that frames the windows and says how wide its frames are.
+HOME="$work" openbox --sm-disable >/dev/null 2>&1 &
+manager_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || echo "FAIL: no window manager"
+screen_width=1024
+screen_height=768
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+
 # The program, alone in a folder with a word file whose every slot has one
 # fragment, so that each press makes the same phrase.
 mkdir "$work/app"
@@ -63,9 +80,55 @@ find_window() {
 
 # Clicks at client coordinates ($2, $3) of window $1.
 click() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+  local x y
+  x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+}
+
+# Checks window $1 (what it is: $2; $3 is "dialog" for the age question and
+# the boxes): its icon name, the name taskbars show, is the application's
+# title; its class is the desktop entry's; it is one of the program's group;
+# and the middle of the window with its frame is the screen's, within 2
+# pixels.
+check_window() {
+  local icccm net class extents x y width height left right top bottom
+  icccm=$(xprop -id "$1" WM_ICON_NAME | sed -n 's/^WM_ICON_NAME([A-Z_]*) = "\(.*\)"$/\1/p')
+  net=$(xprop -id "$1" _NET_WM_ICON_NAME | sed -n 's/^_NET_WM_ICON_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  [[ "$icccm" == "Ругоплет" ]] || fail "$2: WM_ICON_NAME is '$icccm'"
+  [[ "$net" == "Ругоплет" ]] || fail "$2: _NET_WM_ICON_NAME is '$net'"
+  class=$(xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+  [[ -n "$class" && "$class" == "$startup_class" ]] ||
+    fail "$2: WM_CLASS class '$class', desktop entry's StartupWMClass '$startup_class'"
+  # The window belongs to the program's group; a dialog or box is transient
+  # for the group's leader.
+  local leader group transient
+  leader=$(xprop -id "$1" WM_CLIENT_LEADER | sed -n 's/.*window id # //p')
+  group=$(xprop -id "$1" WM_HINTS | sed -n 's/.*group leader: //p')
+  transient=$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  [[ -n "$leader" && "$group" == "$leader" ]] || fail "$2: group '$group', client leader '$leader'"
+  [[ "$3" != dialog || "$transient" == "$leader" ]] || fail "$2: transient for '$transient'"
+  # The frame is known once the window manager has framed the window.
+  for _ in $(seq 100); do
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+    [[ -n "$extents" ]] && break
+    sleep 0.05
+  done
+  IFS=', ' read -r left right top bottom <<<"$extents"
+  if [[ -z "$bottom" ]]; then
+    fail "$2: no frame extents"
+    return
+  fi
+  x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  # Twice the offset of the framed window's middle from the screen's.
+  local dx=$((2 * (x - left) + width + left + right - screen_width))
+  local dy=$((2 * (y - top) + height + top + bottom - screen_height))
+  ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4)) ||
+    fail "$2: framed window's middle off the screen's by ($dx/2, $dy/2)" \
+      "(client ${width}x${height}+$x+$y, frame $extents)"
 }
 
 start() {
@@ -89,8 +152,10 @@ scenario "confirmed: a press shows the phrase"
 cp "$work/rugo.ini" "$work/app/rugo.ini"
 start
 if intro=$(find_window "Вступление"); then
+  check_window "$intro" "age question" dialog
   click "$intro" 276 204  # "Мне 18 или больше"
   if main=$(find_window "Ругоплет v1.1"); then
+    check_window "$main" "main window" main
     # Every press makes the same phrase, so a press or a copy lost while the
     # window settles is simply tried again.
     phrase=
@@ -138,6 +203,7 @@ scenario "missing word file: the box, then the end"
 rm "$work/app/rugo.ini"
 start
 if box=$(find_window "Ошибочка"); then
+  check_window "$box" "error box" dialog
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key Return
 else

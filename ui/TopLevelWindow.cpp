@@ -1,0 +1,138 @@
+#include "ui/TopLevelWindow.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+
+#include "ui/Application.h"
+
+#ifdef RUGO_X11
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+namespace {
+
+#ifdef RUGO_X11
+
+Display* X11Display() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->display() : nullptr;
+}
+
+// The CARDINAL values of `property` on `window`; empty when it is not set.
+std::vector<long> Cardinals(Display* display, ::Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, window, property, 0, 64, False, XA_CARDINAL, &type, &format,
+                         &count, &remaining, &data) == Success &&
+      type == XA_CARDINAL && format == 32) {
+    const auto* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+bool WindowManagerSupports(Display* display, Atom feature) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  bool supported = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display),
+                         XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM,
+                         &type, &format, &count, &remaining, &data) == Success &&
+      type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    supported = std::find(atoms, atoms + count, feature) != atoms + count;
+  }
+  if (data != nullptr) XFree(data);
+  return supported;
+}
+
+// WM_ICON_NAME, the ICCCM's icon name, in the encoding Qt gives WM_NAME.
+void SetIcccmIconName(QWidget& window, const QString& iconName) {
+  Display* display = X11Display();
+  if (display == nullptr) return;
+  QByteArray utf8 = iconName.toUtf8();
+  char* texts[] = {utf8.data()};
+  XTextProperty property{};
+  if (Xutf8TextListToTextProperty(display, texts, 1, XStdICCTextStyle, &property) == Success) {
+    XSetWMIconName(display, static_cast<::Window>(window.winId()), &property);
+    XFree(property.value);
+    XFlush(display);
+  }
+}
+
+#else
+
+void SetIcccmIconName(QWidget&, const QString&) {}
+
+#endif
+
+}  // namespace
+
+QMargins ExpectedFrame(QWidget& window) {
+#ifdef RUGO_X11
+  Display* display = X11Display();
+  if (display == nullptr) return {};
+  const auto id = static_cast<::Window>(window.winId());
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  std::vector<long> frame = Cardinals(display, id, extents);
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  if (frame.size() != 4 && WindowManagerSupports(display, request)) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+    // The window manager answers by setting _NET_FRAME_EXTENTS, within a
+    // few milliseconds; one that never answers costs a fifth of a second.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while ((frame = Cardinals(display, id, extents)).size() != 4 &&
+           std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // _NET_FRAME_EXTENTS holds left, right, top, bottom.
+  if (frame.size() == 4) {
+    return {static_cast<int>(frame[0]), static_cast<int>(frame[2]), static_cast<int>(frame[1]),
+            static_cast<int>(frame[3])};
+  }
+#else
+  (void)window;
+#endif
+  return {};
+}
+
+void PrepareTopLevelWindow(QWidget& window) {
+  const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance());
+  const QString iconName = application != nullptr ? application->Title() : QString();
+  // _NET_WM_ICON_NAME through Qt, WM_ICON_NAME beside it.
+  window.setWindowIconText(iconName);
+  SetIcccmIconName(window, iconName);
+  if (const QScreen* screen = window.screen()) {
+    const QMargins frame = ExpectedFrame(window);
+    QRect framed(QPoint(), window.size().grownBy(frame));
+    framed.moveCenter(screen->geometry().center());
+    window.setGeometry(QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), window.size()));
+  }
+}
