@@ -1,7 +1,7 @@
 // shape_presses PATH: the program's presses on the word file at PATH, which
 // must have been left alone for more than two seconds. Starts as the program
-// does (a reader, then the size list), then prints, in microseconds, the
-// first press on size 1 and the median of the next 1,000 presses.
+// does (a reader, then the size list), then prints, in microseconds, that
+// start, the first press on size 1 and the median of the next 1,000 presses.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -20,14 +20,17 @@ int main(int argc, char** argv) {
   auto micros = [](Clock::time_point from) {
     return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
   };
+  auto start = Clock::now();
   const rugo::TIniFile ini(argv[1]);
-  if (rugo::LoadSizeNames(ini).empty()) {
+  const bool noSizes = rugo::LoadSizeNames(ini).empty();
+  const double startup = micros(start);
+  if (noSizes) {
     std::fprintf(stderr, "shape_presses: no sizes in %s\n", argv[1]);
     return 2;
   }
   rugo::RandomSource random;
   random.SeedRandom(1);
-  auto start = Clock::now();
+  start = Clock::now();
   std::size_t length = rugo::ComposePhrase(ini, 1, random).size();
   const double first = micros(start);
   std::vector<double> later;
@@ -38,6 +41,6 @@ int main(int argc, char** argv) {
   }
   const auto middle = later.begin() + static_cast<std::ptrdiff_t>(later.size() / 2);
   std::nth_element(later.begin(), middle, later.end());
-  std::printf("%.1f %.2f %zu\n", first, *middle, length % 10);
+  std::printf("%.1f %.1f %.2f %zu\n", startup, first, *middle, length % 10);
   return 0;
 }
