@@ -422,6 +422,23 @@ std::optional<ProfileLine> ProfileOutline::SearchKey(std::size_t from, std::size
 
 std::optional<ProfileLine> ProfileOutline::FindKey(const Section& section,
                                                    std::string_view key) const {
+  // A small section is read line by line at every look-up, as quick as a
+  // table probe for a handful of lines, and without the index's storage: the
+  // size list of 65,536 sizes made as many indexes, a third of its time.
+  constexpr std::size_t kSmallSection = 256;
+  if (section.end - section.begin <= kSmallSection && !keys_[IndexOf(section)]) {
+    LineCursor lines(text_, section.begin, section.end);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    while (lines.Next(begin, end)) {
+      ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
+      if (line.kind != ProfileLine::Kind::Key || !NamesEqual(line.name, key)) continue;
+      line.begin = begin;
+      line.end = end;
+      return line;
+    }
+    return std::nullopt;
+  }
   KeyIndex& keys = KeysOf(section);
   if (const std::size_t at = keys.Find(key); at != kNone) return LineAt(text_, at);
   if (keys.scanned >= section.end) return std::nullopt;
