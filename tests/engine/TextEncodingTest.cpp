@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <random>
@@ -7,14 +6,35 @@
 
 #include "engine/TextEncoding.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "engine/WideText.h"
+#else
+#include <iconv.h>
+#endif
+
 namespace rugo {
 namespace {
 
+#ifdef _WIN32
+// Windows' own converter's answer for one Windows-1251 byte; U+FFFD where it
+// has none. It gives the one byte that Windows-1251 leaves undefined a C1
+// control code of the same number, which stands for no character either.
+std::string SystemCp1251(unsigned char byte) {
+  const char in[1] = {static_cast<char>(byte)};
+  wchar_t out[2] = {};
+  const int length = MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, in, 1, out, 2);
+  if (length <= 0 || (out[0] >= 0x80 && out[0] <= 0x9F)) return "\xEF\xBF\xBD";
+  return Utf8FromWide(std::wstring_view(out, static_cast<std::size_t>(length)));
+}
+#else
 // glibc's converter's answer for one Windows-1251 byte; U+FFFD where it has
 // none.
-std::string IconvCp1251(unsigned char byte) {
+std::string SystemCp1251(unsigned char byte) {
   iconv_t cd = iconv_open("UTF-8", "CP1251");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  // iconv_open says it failed with (iconv_t)-1.
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));  // NOLINT(performance-no-int-to-ptr)
   char in[1] = {static_cast<char>(byte)};
   char out[8] = {};
   char* inPtr = in;
@@ -26,12 +46,13 @@ std::string IconvCp1251(unsigned char byte) {
   if (rc == static_cast<std::size_t>(-1)) return "\xEF\xBF\xBD";
   return std::string(out, sizeof out - outLeft);
 }
+#endif
 
-TEST(TextEncoding, Cp1251AgreesWithIconvOnEveryByte) {
+TEST(TextEncoding, Cp1251AgreesWithTheSystemsConverterOnEveryByte) {
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(b);
     const std::string byte(1, static_cast<char>(b));
-    const std::string expected = IconvCp1251(static_cast<unsigned char>(b));
+    const std::string expected = SystemCp1251(static_cast<unsigned char>(b));
     EXPECT_EQ(Cp1251ToUtf8(byte), expected);
     if (b != 0x98) {
       EXPECT_EQ(Utf8ToCp1251(expected), byte);
