@@ -1,5 +1,6 @@
-// The application object: its title, the word processing of exceptions that
-// escape an event handler, and the program's font.
+// The application object: the program's names, window icon and font, its
+// title, and the exception box for an exception that escapes an event
+// handler.
 #pragma once
 
 #include <QApplication>
