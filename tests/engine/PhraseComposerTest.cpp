@@ -39,20 +39,18 @@ TEST(RandomSource, FirstDrawsFollowTheFormula) {
   struct Case {
     const char* what;
     std::uint32_t seed;
-    std::int32_t first;
-    std::int32_t second;
+    std::int32_t draws[2];  // the first two
   };
   const Case cases[] = {
-      {"seed 0", 0, 0, 346},
+      {"seed 0", 0, {0, 346}},
       // A seed sign-extended into the high half would draw 2147483301 first.
-      {"seed 0xFFFFFFFF fills the low half only", 0xFFFFFFFFu, 19674, 386986254},
+      {"seed 0xFFFFFFFF fills the low half only", 0xFFFFFFFFu, {19674, 386986254}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     RandomSource random;
     random.SeedRandom(c.seed);
-    EXPECT_EQ(random.Draw(), c.first);
-    EXPECT_EQ(random.Draw(), c.second);
+    for (const std::int32_t draw : c.draws) EXPECT_EQ(random.Draw(), draw);
   }
 }
 
