@@ -1,6 +1,7 @@
 // The cost of a press, on word files of 10 KB, 1 MB and 100 MB: unchanged
-// between presses, and right after a change (the file is read again). Each
-// figure is printed against its reference from the same run.
+// between presses, unchanged but with a modification time set a day ahead,
+// and right after a change (the file is read again). Each figure is printed
+// against its reference from the same run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +35,7 @@ struct Fixture {
 std::filesystem::path g_folder;
 std::map<std::size_t, Fixture> g_files;     // left alone
 std::map<std::size_t, Fixture> g_changing;  // the same, for the runs that change them
+Fixture g_datedAhead;  // the 1 MB file left alone, its modification time a day ahead
 
 const std::vector<std::size_t> kBytes = {10'000, 1'000'000, 100'000'000};
 
@@ -49,14 +51,23 @@ void MakeFiles() {
       (*files)[bytes] = fixture;
     }
   }
+  // Its modification time set by hand a day ahead, as a copy from a machine
+  // whose clock was wrong would have it: the file must still count as left
+  // alone.
+  g_datedAhead = g_files.at(1'000'000);
+  g_datedAhead.path = (g_folder / "1000000-dated-ahead.ini").string();
+  std::filesystem::copy_file(g_files.at(1'000'000).path, g_datedAhead.path);
+  const auto dayAhead =
+      std::filesystem::last_write_time(g_datedAhead.path) + std::chrono::hours(24);
+  std::filesystem::last_write_time(g_datedAhead.path, dayAhead);
   // A file changed within the last two seconds is read again at every read;
   // the unchanged-file figures are for a file left alone.
   std::this_thread::sleep_for(std::chrono::milliseconds(2200));
 }
 
-// Presses on sizes drawn at random, all sizes pressed once beforehand.
-void BM_Press(benchmark::State& state) {
-  const Fixture& file = g_files.at(static_cast<std::size_t>(state.range(0)));
+// Presses on sizes of `file` drawn at random, all sizes pressed once
+// beforehand.
+void Press(benchmark::State& state, const Fixture& file) {
   const rugo::TIniFile ini(file.path);
   rugo::RandomSource random;
   random.SeedRandom(1);
@@ -69,7 +80,14 @@ void BM_Press(benchmark::State& state) {
   }
   state.counters["loads"] = static_cast<double>(ini.LoadCount());
 }
+
+void BM_Press(benchmark::State& state) {
+  Press(state, g_files.at(static_cast<std::size_t>(state.range(0))));
+}
 BENCHMARK(BM_Press)->Arg(10'000)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMicrosecond);
+
+void BM_PressDatedAhead(benchmark::State& state) { Press(state, g_datedAhead); }
+BENCHMARK(BM_PressDatedAhead)->Unit(benchmark::kMicrosecond);
 
 // Edits the file in place, keeping its size: its last byte (a line end)
 // becomes a blank or a line end again. The next read must read and parse the
@@ -175,6 +193,10 @@ int main(int argc, char** argv) {
               t.at("BM_Press/1000000"), small, t.at("BM_Press/1000000") / small, "");
   std::printf("%-46s %9.2f us %9.2f us %8.2f  %s\n", "press, 100 MB file vs 50 us", large, 50.0,
               large / 50.0, "< 1");
+  const double ahead = t.at("BM_PressDatedAhead");
+  const double notAhead = t.at("BM_Press/1000000");
+  std::printf("%-46s %9.2f us %9.2f us %8.2f  %s\n", "press, 1 MB file dated a day ahead vs not",
+              ahead, notAhead, ahead / notAhead, "<= 1.5");
   for (std::size_t bytes : {std::size_t{1'000'000}, std::size_t{100'000'000}}) {
     const Fixture& file = g_changing.at(bytes);
     const double wc = WcThroughput(file);

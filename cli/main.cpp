@@ -57,7 +57,12 @@ struct WordFileName {
   }
 };
 
+int TooLargeForMemory(const WordFileName& file) {
+  return Fail(file.Shown() + " is too large for memory");
+}
+
 int CannotRead(const WordFileName& file, const std::string& why) {
+  if (why == rugo::kTooLargeForMemory) return TooLargeForMemory(file);
   return Fail("cannot read " + file.Shown() + ": " + why);
 }
 
@@ -256,7 +261,9 @@ int Run(int argc, char** argv) {
     if (all) return PrintEveryPhrase(reader, sizeNumber, *count);
     return PrintPhrases(reader, sizeNumber, *count, static_cast<std::uint32_t>(*seed));
   } catch (const std::bad_alloc&) {
-    return Fail(name.Shown() + " is too large for memory");
+    // The bytes of standard input, or what reading or checking a file's
+    // bytes takes (the UTF-8 form of a UTF-16 file, say), did not fit.
+    return TooLargeForMemory(name);
   }
 }
 

@@ -50,10 +50,12 @@ std::string ExecutablePathOfProcess() {
 }
 
 FileStamp StampFrom(const NativeStat& st) {
-  // Windows keeps no inode here; st_ctime is the creation time.
+  // Windows keeps no inode here, and st_ctime is the creation time: the later
+  // of it and the last-write time is the nearest to a change time there is.
+  const auto modified = static_cast<std::int64_t>(st.st_mtime) * 1'000'000'000;
+  const auto created = static_cast<std::int64_t>(st.st_ctime) * 1'000'000'000;
   return FileStamp{static_cast<std::uint64_t>(st.st_dev), 0, static_cast<std::uint64_t>(st.st_size),
-                   static_cast<std::int64_t>(st.st_mtime) * 1'000'000'000,
-                   static_cast<std::int64_t>(st.st_ctime) * 1'000'000'000};
+                   modified, modified > created ? modified : created};
 }
 #else
 using NativeStat = struct stat;
@@ -185,8 +187,12 @@ std::string WhyUnreadable(const std::string& path) {
   return whyNot;
 }
 
-std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot,
-                                          FileBytes* previous) {
+namespace {
+
+// ReadWholeFile, except that a file too large for memory ends in
+// std::bad_alloc.
+std::optional<FileContents> ReadInMemory(const std::string& path, std::string* whyNot,
+                                         FileBytes* previous) {
   NativeStat st{};
   std::string reason;
   const FileHandle file(OpenRegularFile(path, st, reason));
@@ -251,6 +257,18 @@ std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* 
   const auto after = StampOpen(file.get());
   const bool unchanged = after && *after == before && filled == expected;
   return FileContents{std::move(bytes), before, unchanged, false};
+}
+
+}  // namespace
+
+std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot,
+                                          FileBytes* previous) {
+  try {
+    return ReadInMemory(path, whyNot, previous);
+  } catch (const std::bad_alloc&) {
+    if (whyNot != nullptr) *whyNot = kTooLargeForMemory;
+    return std::nullopt;
+  }
 }
 
 std::string ExecutablePath() { return ExecutablePathOfProcess(); }

@@ -17,8 +17,12 @@ struct FileStamp {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint64_t size = 0;
-  std::int64_t modifiedNs = 0;  // last change of the contents
-  std::int64_t changedNs = 0;   // last change of the contents or the inode
+  // Last change of the contents, as recorded: whoever may write the file can
+  // set it to any time, past or future.
+  std::int64_t modifiedNs = 0;
+  // Last change of the contents or the inode, set by the file system itself
+  // at every change (the inode-change time): no one can set it by hand.
+  std::int64_t changedNs = 0;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
@@ -66,8 +70,12 @@ struct FileContents {
   bool same;        // the bytes read were exactly those of `previous`
 };
 
+// The reason ReadWholeFile gives for a file whose bytes do not fit in memory.
+inline constexpr std::string_view kTooLargeForMemory = "File too large for memory";
+
 // The whole regular file at `path`, or nullopt when it cannot be read; then
-// `whyNot`, when given, receives the reason ("No such file or directory").
+// `whyNot`, when given, receives the reason ("No such file or directory", or
+// kTooLargeForMemory).
 // `previous`, when given, holds what an earlier read of the file gave. While
 // the file's bytes match it they are only compared; if all of them match,
 // `same` is set and `previous` is left as it was. Otherwise its storage may

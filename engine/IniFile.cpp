@@ -1,6 +1,6 @@
 #include "engine/IniFile.h"
 
-#include <algorithm>
+#include <new>
 
 #include "engine/IntConvert.h"
 #include "engine/ProfileDocument.h"
@@ -51,24 +51,43 @@ const ProfileDocument* TIniFile::Current() const {
     document_ = std::make_unique<ProfileDocument>(std::move(contents->bytes));
   }
   stamp_ = contents->stamp;
-  const std::int64_t lastChangeNs = std::max(stamp_.modifiedNs, stamp_.changedNs);
-  settled_ = contents->unchanged && startedNs - lastChangeNs >= kTimestampGranularityNs;
+  // The file system's own time of the last change: a modification time set
+  // by hand, into the future say, neither keeps the file unsettled for ever
+  // nor makes a fresh change look old.
+  settled_ = contents->unchanged && startedNs - stamp_.changedNs >= kTimestampGranularityNs;
   return document_.get();
+}
+
+void TIniFile::Forget() const {
+  document_.reset();
+  settled_ = false;
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
-  const ProfileDocument* document = Current();
-  if (document == nullptr) return std::string(defaultValue);
-  return document->Find(section, key).value_or(std::string(defaultValue));
+  try {
+    const ProfileDocument* document = Current();
+    if (document == nullptr) return std::string(defaultValue);
+    return document->Find(section, key).value_or(std::string(defaultValue));
+  } catch (const std::bad_alloc&) {
+    // The file, or what finding its values takes, does not fit in memory:
+    // it reads as a file that cannot be read.
+    Forget();
+    return std::string(defaultValue);
+  }
 }
 
 std::int64_t TIniFile::NextSlotSection(std::string_view size, std::int64_t from,
                                        std::int64_t last) const {
-  const ProfileDocument* document = Current();
-  // Without a file no section exists.
-  if (document == nullptr) return last + 1;
-  return document->NextSlotSection(size, from, last);
+  try {
+    const ProfileDocument* document = Current();
+    // Without a file no section exists.
+    if (document == nullptr) return last + 1;
+    return document->NextSlotSection(size, from, last);
+  } catch (const std::bad_alloc&) {
+    Forget();
+    return last + 1;
+  }
 }
 
 }  // namespace rugo

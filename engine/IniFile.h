@@ -41,7 +41,8 @@ class ProfileReader {
 // path. Every read answers from the file as it is at that moment: the parsed
 // file is kept and reused only while the file's stamp (device, inode, size,
 // modification and inode-change times) is unchanged and the file had been
-// left alone for a while when it was read. Not thread-safe.
+// left alone for a while when it was read. A file too large for memory reads
+// as one that cannot be read: every value is its default. Not thread-safe.
 class TIniFile final : public ProfileReader {
  public:
   // Nanoseconds since 1970-01-01 UTC.
@@ -65,6 +66,8 @@ class TIniFile final : public ProfileReader {
  private:
   // The file as it is now, or nullptr when it cannot be read.
   const ProfileDocument* Current() const;
+  // Drops the parse, as after a file that cannot be read.
+  void Forget() const;
 
   std::string fileName_;
   Clock clock_;

@@ -5,7 +5,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
+#include "engine/FileState.h"
 #include "ui/ErrorBox.h"
 
 namespace {
@@ -22,9 +26,54 @@ QPixmap IconImage(int size) {
                                    qsizetype{size} * 4, QImage::Format_RGBA8888));
 }
 
+// Qt's messages while the application connects to the display.
+QStringList& StartMessages() {
+  static QStringList messages;
+  return messages;
+}
+
+// The environment variable `name` as the line about the display shows it.
+QByteArray Shown(const char* name) {
+  if (!qEnvironmentVariableIsSet(name)) return QByteArray(name) + " is not set";
+  QByteArray shown = QByteArray(name) + " is \"";
+  for (const char c : qgetenv(name)) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte < 0x20 || byte == 0x7F || c == '"' || c == '\\'
+                 ? QByteArray("\\x") + QByteArray::number(byte, 16).rightJustified(2, '0')
+                 : QByteArray(1, c);
+  }
+  return shown + '"';
+}
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    StartMessages() << qFormatLogMessage(type, context, message);
+    return;
+  }
+  // Only the display can fail this early.
+  QByteArray line = "rugoplet: needs a display, and none could be opened (" + Shown("DISPLAY");
+  for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    if (qEnvironmentVariableIsSet(name)) line += ", " + Shown(name);
+  }
+  line += ")\n";
+  std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+  std::_Exit(TApplication::kExitNoDisplay);
+}
+
+// `argc`, once Qt's messages are held back for the start.
+int& HoldingStartMessages(int& argc) {
+  qInstallMessageHandler(HoldStartMessage);
+  return argc;
+}
+
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(HoldingStartMessages(argc), argv) {
+  qInstallMessageHandler(nullptr);
+  for (const QString& message : std::exchange(StartMessages(), {})) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  }
   setApplicationName(QStringLiteral("rugoplet"));
   setApplicationVersion(QStringLiteral("1.1.0.0"));
   setDesktopFileName(QStringLiteral("org.example.Rugoplet"));
@@ -40,6 +89,26 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
+}
+
+std::string TApplication::ExecutableDirectory() {
+  std::string path = rugo::ExecutablePath();
+  if (path.empty()) {
+    // The system does not tell (no /proc, say): Qt's own search for the
+    // program's name in PATH, in the encoding the engine takes paths in.
+#ifdef _WIN32
+    const QByteArray found = applicationFilePath().toUtf8();
+#else
+    const QByteArray found = QFile::encodeName(applicationFilePath());
+#endif
+    path.assign(found.constData(), static_cast<std::size_t>(found.size()));
+  }
+#ifdef _WIN32
+  const std::size_t separator = path.find_last_of("\\/:");
+#else
+  const std::size_t separator = path.rfind('/');
+#endif
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -6,12 +6,25 @@
 #include <QApplication>
 #include <QString>
 #include <exception>
+#include <string>
 
 class TApplication : public QApplication {
   Q_OBJECT
 
  public:
+  // The exit status when no display can be opened.
+  static constexpr int kExitNoDisplay = 1;
+
+  // Connects to the display. When none can be opened, which Qt treats as
+  // fatal (an abort, with advice to reinstall that does not apply), writes
+  // one line saying that the program needs a display to standard error and
+  // ends the process with kExitNoDisplay. Qt's other messages of the start
+  // are written after it.
   TApplication(int& argc, char** argv);
+
+  // The folder of the running executable with its trailing separator, as
+  // the system gives its bytes: a folder name need not be valid UTF-8.
+  static std::string ExecutableDirectory();
 
   // The application's title: caption of its exception boxes.
   const QString& Title() const { return title_; }

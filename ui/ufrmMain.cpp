@@ -8,6 +8,7 @@
 
 #include "engine/FileState.h"
 #include "engine/PhraseComposer.h"
+#include "ui/Application.h"
 #include "ui/AuthorSettings.h"
 #include "ui/ErrorBox.h"
 #include "ui/FittingFont.h"
@@ -99,8 +100,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::FormShow() {
-  appPath = wordFileDirectory_.empty() ? QCoreApplication::applicationDirPath().toStdString() + "/"
-                                       : wordFileDirectory_;
+  appPath = wordFileDirectory_.empty() ? TApplication::ExecutableDirectory() : wordFileDirectory_;
   iniFile = std::make_unique<rugo::TIniFile>(appPath + "rugo.ini");
 
   if (!rugo::IsRegularFile(iniFile->FileName())) {

@@ -471,6 +471,51 @@ TEST(Rugo, AWordFileTooLargeForMemoryIsNamed) {
   }
 }
 
+TEST(Rugo, AWordFileWhoseBytesFitButNotTheirReadingIsNamed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers need more address space than any such limit leaves";
+#endif
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  // rugo itself takes under 10 MiB of it, the file's bytes 64 MiB.
+  const std::string lowMemory = "ulimit -v " + std::to_string(120 * 1024) + "; exec";
+  const std::string header = "[config]\ncount=1\n[1]\nname=Big\ncount=1\n[1.1]\n1=x\n;";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : header) utf16 += {c, '\0'};
+  // U+4E00, two bytes in UTF-16 and three in UTF-8, for the rest.
+  std::string tail("\x00\x4E", 2);
+  while (utf16.size() + tail.size() < 64 * kMiB) tail += tail;
+  utf16 += tail;
+  std::string utf8 = header;
+  utf8.resize(utf16.size(), 'x');
+  struct Case {
+    const char* what;
+    const std::string& bytes;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"UTF-16 whose UTF-8 form does not fit", utf16, false},
+      {"as many bytes of UTF-8", utf8, true},
+  };
+  const TempDir dir;
+  for (const Case& c : cases) {
+    const std::string file = dir.Write("big.ini", c.bytes);
+    for (const char* action : {"--size", "--list", "--check", "--all"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + action);
+      std::vector<std::string> args = {action, "--file", file};
+      if (args[0] == "--size") args.insert(args.begin() + 1, "1");
+      const Outcome run = RunRugo(args, RUGO_EXECUTABLE, "", lowMemory);
+      if (c.fits) {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+      } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "rugo: word file '" + file + "' is too large for memory\n");
+      }
+    }
+  }
+}
+
 TEST(Rugo, HelpAndVersion) {
   const Outcome version = RunRugo({"--version"});
   EXPECT_EQ(version.status, 0);

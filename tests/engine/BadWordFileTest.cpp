@@ -1,9 +1,15 @@
 // Word files that no author means to write: the reader never fails, every
 // read gives its default or a value in valid UTF-8, and phrases still come.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <string>
 
 #include "engine/FileState.h"
@@ -11,6 +17,15 @@
 #include "engine/PhraseComposer.h"
 #include "engine/TextEncoding.h"
 #include "tests/support/TempDir.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// Under AddressSanitizer, malloc gives null for what it cannot allocate, as
+// the C library's does, instead of ending the run: the reader's answer to a
+// file larger than memory is tested here.
+extern "C" const char* __asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+  return "allocator_may_return_null=1";
+}
+#endif
 
 namespace rugo {
 namespace {
@@ -145,6 +160,80 @@ TEST(BadWordFile, GigabyteFileIsReadLikeAnyOther) {
   RandomSource random;
   EXPECT_EQ(ComposePhrase(ini, 1, random), "x");
   EXPECT_EQ(ini.LoadCount(), 1u);
+}
+
+// Limits the process's address space to what it takes now and `roomBytes`
+// more, so that a larger request fails as it would on a machine without the
+// memory.
+void LeaveRoom(std::size_t roomBytes) {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  const auto used = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const rlimit limit{used + roomBytes, used + roomBytes};
+  if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+    std::fputs("cannot limit the address space\n", stderr);
+    std::_Exit(2);
+  }
+}
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST(BadWordFile, FileLargerThanMemoryReadsAsUnreadable) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string header = "[config]\ncount=1\n[1]\nname=Big\ncount=1\n[1.1]\n1=x\n";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> grow;  // after the header
+    std::size_t roomBytes;
+    bool bytesFit;
+    bool throughNew;  // the failing request is made by operator new
+  };
+  const Case cases[] = {
+      {"its bytes do not fit",
+       [](const std::string& path) { std::filesystem::resize_file(path, 1ull << 30); }, 256 * kMiB,
+       false, false},
+      {"its bytes fit, their UTF-8 form does not",
+       [&header](const std::string& path) {
+         std::string utf16 = "\xFF\xFE";
+         for (char c : header) utf16 += {c, '\0'};
+         utf16.resize(96 * kMiB, ' ');
+         std::ofstream(path, std::ios::binary) << utf16;
+       },
+       120 * kMiB, true, true},
+  };
+  const TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.throughNew && kAddressSanitizer) {
+      // Its operator new ends the run when it cannot allocate.
+      std::cout << "not under AddressSanitizer: " << c.what << '\n';
+      continue;
+    }
+    const std::string path = dir.Write("rugo.ini", header);
+    c.grow(path);
+    EXPECT_EXIT(
+        {
+          LeaveRoom(c.roomBytes);
+          std::string wrong;
+          std::string why;
+          const auto contents = ReadWholeFile(path, &why);
+          if (contents.has_value() != c.bytesFit) wrong += "read or not as expected; ";
+          if (!c.bytesFit && why != kTooLargeForMemory) wrong += "reason: " + why + "; ";
+          const TIniFile ini(path, Settled());
+          if (ini.ReadString("1", "name", "none") != "none") wrong += "a value was read; ";
+          if (!LoadSizeNames(ini).empty()) wrong += "sizes were read; ";
+          RandomSource random;
+          if (!ComposePhrase(ini, 1, random).empty()) wrong += "a phrase was made; ";
+          std::fputs(wrong.c_str(), stderr);
+          std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

@@ -51,6 +51,37 @@ TEST(Freshness, SettledFileIsParsedOnceAndStillSeesChanges) {
   EXPECT_EQ(ini.LoadCount(), 2u);
 }
 
+TEST(Freshness, HandSetModificationTimeNeitherDefeatsNorFoolsTheSavedParse) {
+  constexpr std::int64_t kDayNs = 86'400 * kSecondNs;
+  struct Case {
+    const char* what;
+    std::int64_t offsetNs;  // of the modification time, from now
+  };
+  const Case cases[] = {
+      {"a day in the future", kDayNs},
+      {"a century in the future", 36'525 * kDayNs},
+      {"thirty years in the past", -10'958 * kDayNs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempDir dir;
+    const std::string path = dir.Write("rugo.ini", "[s]\nk=1\n");
+    const std::int64_t whenNs = NowNs() + c.offsetNs;
+    const struct timespec when = {static_cast<time_t>(whenNs / kSecondNs), 0};
+    SetModificationTime(path, when);
+    const TIniFile ini(path, Ahead(10 * kSecondNs));
+    EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+    EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+    EXPECT_EQ(ini.LoadCount(), 1u);
+
+    // An edit of the same size under the same hand-set time is still seen.
+    dir.Write("rugo.ini", "[s]\nk=2\n");
+    SetModificationTime(path, when);
+    EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
+    EXPECT_EQ(ini.LoadCount(), 2u);
+  }
+}
+
 TEST(Freshness, RecentlyChangedFileIsReadAgainEachTime) {
   const TempDir dir;
   const std::string path = dir.Write("rugo.ini", "[s]\nk=1\n");

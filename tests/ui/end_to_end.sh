@@ -71,7 +71,7 @@ expected_phrase='Ну ты и пень!'
 find_window() {
   local id
   for _ in $(seq 200); do
-    id=$(xdotool search --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    id=$(xdotool search --all --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     sleep 0.05
   done
@@ -131,8 +131,10 @@ check_window() {
       "(client ${width}x${height}+$x+$y, frame $extents)"
 }
 
+# Starts the program, $1 when given, else the one in $work/app.
 start() {
-  (cd / && exec "$work/app/rugoplet" >"$work/log" 2>&1) &
+  local program=${1:-$work/app/rugoplet}
+  (cd / && exec "$program" >"$work/log" 2>&1) &
   pid=$!
 }
 
@@ -212,6 +214,72 @@ else
 fi
 expect_exit_0 "missing"
 xdotool search --onlyvisible --name "^Ругоплет v1.1\$" >/dev/null 2>&1 && fail "missing: main window shown"
+
+# Folder names as an old archive unpacks them (Windows-1251) and a lone byte
+# that no encoding reads: the word file beside the program is found all the
+# same.
+for folder in $'\xd0\xf3\xe3\xee\xef\xeb\xe5\xf2' $'\xff'; do
+  name=$(printf '%q' "$folder")
+  scenario "folder $name: the word file is found"
+  mkdir "$work/$folder"
+  cp "$program" "$work/rugo.ini" "$work/$folder/"
+  start "$work/$folder/rugoplet"
+  if intro=$(find_window "Вступление"); then
+    "$close_window" "$intro"
+  else
+    fail "folder $name: no age question"
+    kill "$pid"
+  fi
+  expect_exit_0 "folder $name"
+done
+
+# A word file larger than the memory the program may take reads as one that
+# cannot be read: no exception box, an empty size list. The sanitizers need
+# more address space than any such limit leaves.
+if ! ldd "$program" | grep -q libasan; then
+  scenario "word file larger than memory: no exception box"
+  cp "$work/rugo.ini" "$work/app/rugo.ini"
+  truncate -s 4G "$work/app/rugo.ini"  # sparse NUL bytes after the words
+  (ulimit -v 1500000 && cd / && exec "$work/app/rugoplet" >"$work/log" 2>&1) &
+  pid=$!
+  if intro=$(find_window "Вступление"); then
+    click "$intro" 276 204  # "Мне 18 или больше"
+    if main=$(find_window "Ругоплет v1.1"); then
+      click "$main" 45 108  # "Придумать"
+      sleep 0.5
+      xdotool search --all --pid "$pid" --onlyvisible --name "^Ругоплет\$" >/dev/null 2>&1 &&
+        fail "larger than memory: an exception box after a press"
+      "$close_window" "$main"
+    else
+      fail "larger than memory: no main window"
+      kill "$pid"
+    fi
+  else
+    fail "larger than memory: no age question"
+    kill "$pid"
+  fi
+  expect_exit_0 "larger than memory"
+  rm "$work/app/rugo.ini"
+fi
+
+# Without a usable display: one line that says the program needs one, and
+# status 1, not Qt's abort.
+no_display=(
+  "DISPLAY not set|-u DISPLAY -u WAYLAND_DISPLAY"
+  "DISPLAY of no server|DISPLAY=:65000"
+  "no such Qt platform|QT_QPA_PLATFORM=bogus"
+)
+for case in "${no_display[@]}"; do
+  what=${case%%|*}
+  read -ra settings <<<"${case#*|}"
+  scenario "$what: one line, status 1"
+  (cd / && exec env "${settings[@]}" "$work/app/rugoplet" >"$work/out" 2>"$work/err")
+  status=$?
+  [[ $status -eq 1 ]] || fail "$what: exit status $status"
+  [[ ! -s "$work/out" ]] || fail "$what: wrote to standard output"
+  [[ $(wc -l <"$work/err") -eq 1 ]] && grep -q '^rugoplet: needs a display, ' "$work/err" ||
+    fail "$what: said: $(cat "$work/err")"
+done
 
 scenario ""
 echo "$passed passed, $failed failed"
