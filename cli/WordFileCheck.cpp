@@ -1,42 +1,25 @@
 #include "cli/WordFileCheck.h"
 
 #include <algorithm>
+#include <array>
+#include <concepts>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/IntConvert.h"
+#include "engine/PhraseComposer.h"
 #include "engine/ProfileDocument.h"
 #include "engine/ProfileLines.h"
+#include "engine/ProfileOutline.h"
 #include "engine/TextEncoding.h"
 
 namespace rugo {
 namespace {
 
-struct Key {
-  std::string_view name;
-  std::string_view value;        // trimmed, quotes still on
-  std::string_view afterEquals;  // untrimmed, for the blanks check
-  bool hasValue = false;
-  bool spacedEquals = false;  // written as "key = value"
-  std::size_t line = 0;
-};
-
-struct Section {
-  std::string_view name;
-  std::size_t line = 0;  // of its header; of its first key for the lines before any header
-  std::vector<Key> keys;
-  bool headerless = false;
-};
-
-// A count as the program reads it, and what to say about it.
-struct Count {
-  const Key* key = nullptr;           // nullptr: absent
-  std::optional<std::int32_t> value;  // nullopt: absent or not a number
-};
+using Section = ProfileOutline::Section;
+using Range = std::pair<std::int64_t, std::int64_t>;
 
 // Positive decimal numbers as the program writes them: 1, 2, ... 2147483648.
 std::optional<std::int64_t> CanonicalNumber(std::string_view name) {
@@ -45,25 +28,40 @@ std::optional<std::int64_t> CanonicalNumber(std::string_view name) {
   return value;
 }
 
-// "k.i" with both parts canonical.
-std::optional<std::pair<std::int64_t, std::int64_t>> SlotName(std::string_view name) {
-  const auto dot = name.find('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  const std::string_view size = name.substr(0, dot);
-  const auto slot = CanonicalNumber(name.substr(dot + 1));
-  if (!slot) return std::nullopt;
-  if (size == "0") return std::pair<std::int64_t, std::int64_t>(0, *slot);
-  const auto k = CanonicalNumber(size);
-  if (!k || *k > 2147483647) return std::nullopt;
-  return std::pair(*k, *slot);
+// The numbers of 1 ... last that are missing: the first few ranges of them,
+// and how many numbers there are in all.
+struct Missing {
+  static constexpr std::size_t kShown = 4;
+  std::vector<Range> ranges;  // at most kShown + 1, to tell whether there are more
+  std::int64_t numbers = 0;
+};
+
+// The numbers of 1 ... last missing from `present`, ascending (numbers
+// appearing twice or beyond `last` allowed).
+template <class Numbers>
+Missing Gaps(const Numbers& present, std::int64_t last) {
+  Missing missing;
+  std::int64_t next = 1;
+  auto add = [&](std::int64_t from, std::int64_t to) {
+    if (missing.ranges.size() <= Missing::kShown) missing.ranges.emplace_back(from, to);
+    missing.numbers += to - from + 1;
+  };
+  for (const auto number : present) {
+    const auto n = static_cast<std::int64_t>(number);
+    if (n > last) break;
+    if (n > next) add(next, n - 1);
+    next = std::max(next, n + 1);
+  }
+  if (next <= last) add(next, last);
+  return missing;
 }
 
 // "3", "3-5", "3, 7-9", with the list cut short after a few ranges.
-std::string Ranges(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) {
+std::string Ranges(const std::vector<Range>& ranges) {
   std::string out;
   std::size_t shown = 0;
   for (const auto& [from, to] : ranges) {
-    if (shown == 4) {
+    if (shown == Missing::kShown) {
       out += ", ...";
       break;
     }
@@ -77,248 +75,468 @@ std::string Ranges(const std::vector<std::pair<std::int64_t, std::int64_t>>& ran
   return out;
 }
 
-// Numbers in 1 ... last missing from the sorted `present`.
-std::vector<std::pair<std::int64_t, std::int64_t>> Gaps(const std::vector<std::int64_t>& present,
-                                                        std::int64_t last) {
-  std::vector<std::pair<std::int64_t, std::int64_t>> gaps;
-  std::int64_t next = 1;
-  for (std::int64_t n : present) {
-    if (n > last) break;
-    if (n > next) gaps.emplace_back(next, n - 1);
-    next = n + 1;
-  }
-  if (next <= last) gaps.emplace_back(next, last);
-  return gaps;
+template <class Numbers>
+void SortOnce(Numbers& numbers) {
+  // Fragment keys are written in order almost always.
+  if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
 }
 
-std::size_t CountIn(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) {
-  std::size_t n = 0;
-  for (const auto& [from, to] : ranges) n += static_cast<std::size_t>(to - from + 1);
-  return n;
-}
-
-class Checker {
+// Line numbers of offsets into a text, counting line ends as an editor does
+// (CRLF, LF, lone CR). The line ends before every 4 KB block are counted as
+// far as asked, so that the line of any offset costs one count within a
+// block, and all of them together one pass over the text.
+class LineNumbers {
  public:
-  explicit Checker(std::string_view bytes) : file_(bytes) {}
+  explicit LineNumbers(std::string_view text)
+      : text_(text), hasCr_(text.find('\r') != std::string_view::npos) {}
 
-  std::vector<Finding> Run() {
-    Gather();
-    CheckSizes();
-    for (const Section& section : sections_) {
-      if (!reached_.contains(&section)) Report(section.line, UnreachedMessage(section));
+  std::size_t LineOf(std::size_t offset) {
+    const std::size_t block = offset / kBlock;
+    while (before_.size() <= block) {
+      const std::size_t from = (before_.size() - 1) * kBlock;
+      before_.push_back(before_.back() + Ends(from, from + kBlock));
     }
-    std::stable_sort(findings_.begin(), findings_.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
-    return std::move(findings_);
+    return 1 + before_[block] + Ends(block * kBlock, offset);
   }
 
  private:
-  void Report(std::size_t line, std::string message) {
-    findings_.push_back({line, std::move(message)});
+  static constexpr std::size_t kBlock = 4096;
+
+  std::size_t Ends(std::size_t from, std::size_t to) const {
+    to = std::min(to, text_.size());
+    if (from >= to) return 0;
+    const char* data = text_.data();
+    auto ends = static_cast<std::size_t>(std::count(data + from, data + to, '\n'));
+    if (hasCr_) {
+      for (std::size_t i = from; i < to; ++i) {
+        ends += data[i] == '\r' && (i + 1 >= text_.size() || data[i + 1] != '\n');
+      }
+    }
+    return ends;
+  }
+
+  std::string_view text_;
+  bool hasCr_;
+  std::vector<std::size_t> before_ = {0};  // line ends before each block
+};
+
+// What the program makes of a section: which of its keys it reads.
+enum class Role : std::uint8_t { Unreached, Config, Size, Slot };
+
+// Kinds of finding, each shown at most kShownPerKind times.
+enum class Kind : std::uint8_t {
+  Once,  // about the file or its size list as a whole: never more than a few
+  RepeatedSection,
+  RepeatedKey,
+  UnreadKey,
+  Unreached,
+  BadCount,
+  Cut,
+  NoName,
+  EmptySize,
+  MissingSlots,
+  NotFragmentKey,
+  FragmentNoEquals,
+  FragmentCount,
+  Blanks,
+};
+constexpr const char* kKindNames[] = {
+    "",
+    "repeated sections",
+    "repeated keys",
+    "keys never read",
+    "sections not reached",
+    "counts that are not numbers",
+    "values cut",
+    "sizes without a name",
+    "sizes with empty phrases",
+    "sizes with slots missing",
+    "keys that are not fragment keys",
+    "fragments without '='",
+    "fragment counts that do not match",
+    "fragments with blanks dropped",
+};
+constexpr std::size_t kShownPerKind = 50;
+
+struct Tally {
+  std::size_t shown = 0;
+  std::size_t hidden = 0;
+  std::size_t firstHidden = 0;  // offset of the first finding not shown
+};
+
+// A count as the program reads it.
+struct Count {
+  std::optional<ProfileLine> key;     // nullopt: absent
+  std::optional<std::int32_t> value;  // nullopt: absent or not a number
+};
+
+class Checker {
+ public:
+  Checker(FileBytes bytes, const std::function<void(const Finding&)>& report,
+          const AssumedRead& assumed)
+      : document_(std::move(bytes)),
+        outline_(document_.Outline()),
+        text_(document_.Text()),
+        lines_(text_),
+        report_(report),
+        assumed_(assumed) {}
+
+  void Run() {
+    if (!CheckEncoding()) {
+      Flush();
+      return;
+    }
+    Plan();
+    if (config_ == nullptr) {
+      Report(0, Kind::Once, "no [config] section: the size list is empty");
+      Flush();
+    }
+    // The sections in file order: first occurrences are checked as the
+    // program reads them, later ones are reported as ignored.
+    const auto& sections = outline_.Sections();
+    auto next = sections.begin();  // the next first occurrence
+    if (next != sections.end() && next->headerless) CheckSection(*next++);
+    HeaderFinder headers(text_);
+    while (const auto header = headers.Next()) {
+      if (next != sections.end() && next->header == header->begin) {
+        CheckSection(*next++);
+        continue;
+      }
+      Report(header->begin, Kind::RepeatedSection, [&] {
+        // Past the most sections the outline holds, a header has none.
+        const Section* first = outline_.FindSection(header->name);
+        return "section [" + Text(header->name) + "] repeats the one at line " +
+               std::to_string(lines_.LineOf(first != nullptr ? first->header : header->begin)) +
+               "; everything under it is ignored";
+      });
+      Flush();
+    }
+    while (!atOffset_.empty()) EmitAtOffset();
+    ReportHidden();
+  }
+
+ private:
+  // Reports a file whose encoding is not what its author meant: UTF-8 read
+  // as Windows-1251 because of a stray byte (every name and phrase then
+  // comes out garbled), or UTF-16 without its byte-order mark. False when
+  // nothing else is worth checking.
+  bool CheckEncoding() {
+    if (document_.Encoding() == TextEncoding::Cp1251) {
+      // Mostly UTF-8 is more of its characters beyond ASCII well-formed than
+      // not; in a Windows-1251 text hardly any are.
+      std::size_t firstBad = text_.size();
+      std::size_t good = 0;
+      std::size_t bad = 0;
+      for (std::size_t i = 0; i < text_.size();) {
+        if (static_cast<unsigned char>(text_[i]) < 0x80) {
+          ++i;
+        } else if (const std::size_t length = Utf8SequenceLength(text_.substr(i)); length > 0) {
+          ++good;
+          i += length;
+        } else {
+          firstBad = std::min(firstBad, i);
+          ++bad;
+          ++i;
+        }
+      }
+      if (good > bad) {
+        atOffset_.emplace_back(
+            firstBad, "the file is read as Windows-1251 because of the byte at line " +
+                          std::to_string(lines_.LineOf(firstBad)) + ", which is not valid UTF-8");
+      }
+      return true;
+    }
+    if (document_.Encoding() != TextEncoding::Utf8) return true;
+    // UTF-16 without a mark reads as UTF-8 with a NUL in every other byte,
+    // the high byte of each ASCII character: every name is cut at it.
+    const std::size_t sample = std::min<std::size_t>(text_.size(), 4096) / 2 * 2;
+    std::size_t zeros[2] = {0, 0};
+    for (std::size_t i = 0; i < sample; ++i) zeros[i % 2] += text_[i] == '\0';
+    const std::size_t places = sample / 2;
+    for (int parity = 0; parity < 2; ++parity) {
+      if (places >= 4 && 5 * zeros[parity] >= 2 * places && 20 * zeros[1 - parity] < places) {
+        Report(0, Kind::Once,
+               std::string("the file looks like UTF-16 ") + (parity == 1 ? "little" : "big") +
+                   "-endian without a byte-order mark, and is read as UTF-8 with a NUL in "
+                   "every other byte; save it with a byte-order mark, or as UTF-8 (nothing "
+                   "else is checked)");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // What the program reads, from the counts alone: the size count, the
+  // sizes present, and which sections each of them reaches.
+  void Plan() {
+    const auto& sections = outline_.Sections();
+    roles_.assign(sections.size(), Role::Unreached);
+    config_ = outline_.FindSection("config");
+    if (config_ != nullptr) {
+      roles_[IndexOf(*config_)] = Role::Config;
+      sizes_ = ReadCount(*config_).value.value_or(0);
+      outline_.ForgetKeys(*config_);
+    }
+    for (const Section& section : sections) {
+      if (section.headerless) continue;
+      const auto k = CanonicalNumber(section.name);
+      // The size list holds at most kMaxSizeNames sizes.
+      if (!k || *k > sizes_ || *k > kMaxSizeNames) continue;
+      presentSizes_.push_back(*k);
+      PlanSize(section);
+    }
+    SortOnce(presentSizes_);
+    // With no sizes nothing is selected, and presses read size 0.
+    if (sizes_ <= 0) {
+      if (const Section* zero = outline_.FindSection("0")) PlanSize(*zero);
+    }
+  }
+
+  void PlanSize(const Section& size) {
+    roles_[IndexOf(size)] = Role::Size;
+    const std::int64_t slots = ReadCount(size).value.value_or(0);
+    outline_.ForgetKeys(size);
+    for (const auto& [slot, section] : outline_.SlotSections(size.name)) {
+      if (slot > slots) break;
+      roles_[IndexOf(*section)] = Role::Slot;
+    }
+  }
+
+  std::size_t IndexOf(const Section& section) const {
+    return static_cast<std::size_t>(&section - outline_.Sections().data());
+  }
+
+  void CheckSection(const Section& section) {
+    switch (roles_[IndexOf(section)]) {
+      case Role::Config:
+        CheckConfig(section);
+        break;
+      case Role::Size:
+        CheckSize(section);
+        break;
+      case Role::Slot:
+        CheckSlot(section);
+        break;
+      case Role::Unreached:
+        EachFirstKey(section, [](const ProfileLine&) {});
+        Report(section.header, Kind::Unreached,
+               section.headerless
+                   ? "lines before the first section are never read"
+                   : "section [" + Text(section.name) + "] is not reached by any size");
+        break;
+    }
+    outline_.ForgetKeys(section);
+    Flush();
+  }
+
+  // A finding at `at`, an offset into the text, of the kind `kind`; held
+  // until the section it lies in has been checked, and then reported in
+  // line order. Past kShownPerKind of a kind, findings are only counted.
+  void Report(std::size_t at, Kind kind, std::string message) {
+    if (Shows(kind, at)) pending_.emplace_back(at, std::move(message));
+  }
+  // The same, with the message made only when it is shown: for the kinds a
+  // file can hold millions of.
+  template <std::invocable Make>
+  void Report(std::size_t at, Kind kind, Make&& make) {
+    if (Shows(kind, at)) pending_.emplace_back(at, make());
+  }
+
+  // True while findings of `kind` are still shown; counts the others.
+  bool Shows(Kind kind, std::size_t at) {
+    Tally& tally = tallies_[static_cast<std::size_t>(kind)];
+    if (kind == Kind::Once || tally.shown < kShownPerKind) {
+      ++tally.shown;
+      return true;
+    }
+    if (tally.hidden++ == 0) tally.firstHidden = at;
+    return false;
+  }
+
+  // "... and N more like this" for each kind with findings not shown, in
+  // the order of the first of them.
+  void ReportHidden() {
+    std::vector<std::size_t> kinds;
+    for (std::size_t k = 0; k < tallies_.size(); ++k) {
+      if (tallies_[k].hidden > 0) kinds.push_back(k);
+    }
+    std::sort(kinds.begin(), kinds.end(), [&](std::size_t a, std::size_t b) {
+      return tallies_[a].firstHidden < tallies_[b].firstHidden;
+    });
+    for (const std::size_t k : kinds) {
+      report_(Finding{lines_.LineOf(tallies_[k].firstHidden),
+                      "... and " + std::to_string(tallies_[k].hidden) + " more like this (" +
+                          kKindNames[k] + ")"});
+    }
+  }
+
+  void Flush() {
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [at, message] : pending_) {
+      // A finding about the whole file goes in its place among the others.
+      while (!atOffset_.empty() && atOffset_.front().first <= at) EmitAtOffset();
+      report_(Finding{lines_.LineOf(at), std::move(message)});
+    }
+    pending_.clear();
+  }
+
+  // Called at the end, and before any finding at or after its place.
+  void EmitAtOffset() {
+    auto& [at, message] = atOffset_.front();
+    report_(Finding{lines_.LineOf(at), std::move(message)});
+    atOffset_.erase(atOffset_.begin());
   }
 
   // Section and key names for messages, in UTF-8.
-  std::string Text(std::string_view raw) const { return ToUtf8(raw, file_.Encoding()); }
+  std::string Text(std::string_view raw) const { return ToUtf8(raw, document_.Encoding()); }
+  // The first 40 characters of a value, never splitting one.
   std::string Quoted(std::string_view raw) const {
-    std::string text = Text(raw.substr(0, 40));
-    return "'" + text + (raw.size() > 40 ? "...'" : "'");
+    const std::string_view shown = CutToUnits(raw, document_.Encoding(), 40);
+    return "'" + Text(shown) + (shown.size() < raw.size() ? "...'" : "'");
   }
 
-  void Gather() {
-    NameMap<std::size_t> firstLineOf;  // names of first occurrences -> their lines
-    Section* current = nullptr;
-    bool repeatedSection = false;
-    const std::string_view text = file_.Text();
-    ForEachLine(text, [&](const ProfileLine& line) {
-      if (line.kind == ProfileLine::Kind::Section) {
-        const auto [first, isNew] = firstLineOf.try_emplace(line.name, line.lineNumber);
-        repeatedSection = !isNew;
-        if (repeatedSection) {
-          Report(line.lineNumber, "section [" + Text(line.name) + "] repeats the one at line " +
-                                      std::to_string(first->second) +
-                                      "; everything under it is ignored");
-          current = nullptr;
-          return;
-        }
-        sections_.push_back({line.name, line.lineNumber, {}, false});
-        current = &sections_.back();
+  // The read of `key` in `section`, as the program gets it.
+  std::optional<std::string> ValueOf(const std::optional<ProfileLine>& key) const {
+    if (!key || !key->hasValue) return std::nullopt;
+    return ToUtf8(document_.Returned(*key), document_.Encoding());
+  }
+  void Assume(const Section& section, std::string_view key, const ProfileLine* line) const {
+    if (!assumed_) return;
+    assumed_(Text(section.name), Text(key),
+             line != nullptr ? ValueOf(*line) : std::optional<std::string>());
+  }
+
+  // Calls `visit` for each key line of `section` that is the first of its
+  // name, and reports the others as ignored.
+  template <class Visit>
+  void EachFirstKey(const Section& section, Visit&& visit) {
+    outline_.ForEachKey(section, [&](const ProfileLine& line, std::size_t first) {
+      if (first == line.begin) {
+        visit(line);
         return;
       }
-      if (line.kind != ProfileLine::Kind::Key || repeatedSection) return;
-      if (current == nullptr) {
-        // Lines before any header form the section named "".
-        sections_.push_back({{}, line.lineNumber, {}, true});
-        firstLineOf.try_emplace(std::string_view(), line.lineNumber);
-        current = &sections_.back();
-      }
-      const std::string_view raw = text.substr(line.begin, line.end - line.begin);
-      Key key{line.name, line.value, {}, line.hasValue, false, line.lineNumber};
-      if (line.hasValue) {
-        const std::size_t equals = raw.find('=');
-        key.afterEquals = raw.substr(equals + 1);
-        key.afterEquals = key.afterEquals.substr(0, key.afterEquals.find('\0'));
-        key.spacedEquals = equals > 0 && IsBlank(raw[equals - 1]);
-      }
-      for (const Key& earlier : current->keys) {
-        if (NamesEqual(earlier.name, key.name)) {
-          Report(key.line, "key '" + Text(key.name) + "' repeats the one at line " +
-                               std::to_string(earlier.line) + " and is ignored");
-          return;
-        }
-      }
-      current->keys.push_back(key);
+      Report(line.begin, Kind::RepeatedKey, [&] {
+        return "key '" + Text(line.name) + "' repeats the one at line " +
+               std::to_string(lines_.LineOf(first)) + " and is ignored";
+      });
     });
-    for (const Section& section : sections_) {
-      if (!section.headerless) index_.emplace(section.name, &section);
-    }
   }
 
-  const Section* Find(std::string_view name) const {
-    const auto found = index_.find(name);
-    return found == index_.end() ? nullptr : found->second;
+  void ReportUnreadKeys(const Section& section, std::initializer_list<std::string_view> read) {
+    EachFirstKey(section, [&](const ProfileLine& key) {
+      const bool isRead = std::any_of(read.begin(), read.end(), [&](std::string_view name) {
+        return NamesEqual(key.name, name);
+      });
+      if (!isRead) {
+        Report(key.begin, Kind::UnreadKey,
+               [&] { return "key '" + Text(key.name) + "' is never read"; });
+      }
+    });
   }
 
-  static const Key* FindKey(const Section& section, std::string_view name) {
-    for (const Key& key : section.keys) {
-      if (NamesEqual(key.name, name)) return &key;
-    }
-    return nullptr;
-  }
-
-  // The value as the reader returns it, in the file's encoding.
-  std::string_view Returned(const Key& key) const {
-    return CutToUnits(StripQuotes(key.value), file_.Encoding(), kMaxValueUnits);
-  }
-
-  void CheckCut(const Key& key) {
-    if (key.hasValue && Returned(key).size() < StripQuotes(key.value).size()) {
-      Report(key.line, "value of '" + Text(key.name) + "' is longer than " +
-                           std::to_string(kMaxValueUnits) + " characters and is cut");
-    }
-  }
-
-  Count ReadCount(const Section* section) const {
+  Count ReadCount(const Section& section) const {
     Count count;
-    if (section == nullptr) return count;
-    count.key = FindKey(*section, "count");
-    if (count.key != nullptr && count.key->hasValue) {
-      count.value = TryStrToInt(ToUtf8(Returned(*count.key), file_.Encoding()));
-    }
+    count.key = outline_.FindKey(section, "count");
+    if (count.key && count.key->hasValue) count.value = TryStrToInt(*ValueOf(count.key));
+    return count;
+  }
+
+  Count ReadAssumedCount(const Section& section) const {
+    Count count = ReadCount(section);
+    Assume(section, "count", count.key ? &*count.key : nullptr);
     return count;
   }
 
   // Says what a count that falls back to its default does.
   void ReportBadCount(const Count& count, const std::string& what, std::int32_t fallback,
                       const std::string& consequence) {
-    const std::string shown =
-        count.key->hasValue ? Quoted(count.key->value) : "'" + Text(count.key->name) + "'";
-    Report(count.key->line, what + " " + shown + " is not a number; " + std::to_string(fallback) +
-                                " is used" + consequence);
+    const std::string problem =
+        count.key->hasValue ? " " + Quoted(count.key->value) + " is not a number" : " has no '='";
+    Report(count.key->begin, Kind::BadCount,
+           what + problem + "; " + std::to_string(fallback) + " is used" + consequence);
   }
 
-  void ReportUnreadKeys(const Section& section, std::initializer_list<std::string_view> read) {
-    for (const Key& key : section.keys) {
-      const bool isRead = std::any_of(read.begin(), read.end(), [&](std::string_view name) {
-        return NamesEqual(key.name, name);
-      });
-      if (!isRead) Report(key.line, "key '" + Text(key.name) + "' is never read");
-    }
-  }
-
-  void CheckSizes() {
-    const Section* config = Find("config");
-    std::int64_t sizes = 0;
-    std::size_t countLine = 1;
-    if (config == nullptr) {
-      Report(1, "no [config] section: the size list is empty");
-    } else {
-      reached_.insert(config);
-      const Count count = ReadCount(config);
-      if (count.key == nullptr) {
-        Report(config->line, "[config] has no count: the size list is empty");
-      } else if (!count.value) {
-        ReportBadCount(count, "size count", 0, ": the size list is empty");
-      } else if (*count.value < 0) {
-        Report(count.key->line, "size count " + std::to_string(*count.value) +
-                                    " is negative: the size list is empty");
-      }
-      sizes = count.value.value_or(0);
-      countLine = count.key != nullptr ? count.key->line : config->line;
-      ReportUnreadKeys(*config, {"count"});
-    }
-
-    // Sizes present, in number order; missing ones reported together.
-    std::vector<std::int64_t> present;
-    for (const Section& section : sections_) {
-      const auto k = CanonicalNumber(section.name);
-      if (k && *k <= sizes && !section.headerless) present.push_back(*k);
-    }
-    std::sort(present.begin(), present.end());
-    const auto missing = Gaps(present, sizes);
-    if (!missing.empty()) {
-      const bool one = CountIn(missing) == 1;
-      Report(countLine, std::string(one ? "size " : "sizes ") + Ranges(missing) +
-                            (one ? " has" : " have") + " no section: empty names, empty phrases");
-    }
-    for (std::int64_t k : present) CheckSize(*Find(IntToStr(k)), k);
-    // With no sizes nothing is selected, and presses read size 0.
-    if (sizes <= 0) {
-      if (const Section* zero = Find("0")) CheckSize(*zero, 0);
+  void CheckCut(const ProfileLine& key) {
+    if (key.hasValue && document_.Returned(key).size() < StripQuotes(key.value).size()) {
+      Report(key.begin, Kind::Cut,
+             "value of '" + Text(key.name) + "' is longer than " + std::to_string(kMaxValueUnits) +
+                 " characters and is cut");
     }
   }
 
-  void CheckSize(const Section& size, std::int64_t k) {
-    reached_.insert(&size);
+  void CheckConfig(const Section& config) {
+    const Count count = ReadAssumedCount(config);
+    if (!count.key) {
+      Report(config.header, Kind::Once, "[config] has no count: the size list is empty");
+    } else if (!count.value) {
+      ReportBadCount(count, "size count", 0, ": the size list is empty");
+    } else if (*count.value < 0) {
+      Report(count.key->begin, Kind::Once,
+             "size count " + std::to_string(*count.value) + " is negative: the size list is empty");
+    }
+    if (sizes_ > kMaxSizeNames) {
+      Report(count.key->begin, Kind::Once,
+             "size count " + IntToStr(sizes_) + " is more than the " + IntToStr(kMaxSizeNames) +
+                 " sizes the size list holds: sizes " + IntToStr(kMaxSizeNames + 1) + "-" +
+                 IntToStr(sizes_) + " are never offered");
+    }
+    ReportUnreadKeys(config, {"count"});
+    // Sizes missing from 1 ... the count, reported together.
+    const Missing missing = Gaps(presentSizes_, std::min(sizes_, kMaxSizeNames));
+    if (missing.numbers > 0) {
+      const bool one = missing.numbers == 1;
+      Report(count.key ? count.key->begin : config.header, Kind::Once,
+             std::string(one ? "size " : "sizes ") + Ranges(missing.ranges) +
+                 (one ? " has" : " have") + " no section: empty names, empty phrases");
+    }
+  }
+
+  void CheckSize(const Section& size) {
+    const std::int64_t k = CanonicalNumber(size.name).value_or(0);
     const std::string label = "size " + IntToStr(k);
     if (k > 0) {
-      const Key* name = FindKey(size, "name");
-      if (name == nullptr || !name->hasValue) {
-        Report(size.line, label + " has no name");
+      const auto name = outline_.FindKey(size, "name");
+      Assume(size, "name", name ? &*name : nullptr);
+      if (!name || !name->hasValue) {
+        Report(size.header, Kind::NoName, label + " has no name");
       } else {
         CheckCut(*name);
       }
     }
-    const Count count = ReadCount(&size);
-    if (count.key == nullptr) {
-      Report(size.line, label + " has no slot count: its phrases are empty");
+    const Count count = ReadAssumedCount(size);
+    if (!count.key) {
+      Report(size.header, Kind::EmptySize, label + " has no slot count: its phrases are empty");
     } else if (!count.value) {
       ReportBadCount(count, "slot count", 0, ": the phrases of " + label + " are empty");
     } else if (*count.value == 0) {
-      Report(count.key->line, "slot count of " + label + " is 0: its phrases are empty");
+      Report(count.key->begin, Kind::EmptySize,
+             "slot count of " + label + " is 0: its phrases are empty");
     } else if (*count.value < 0) {
-      Report(count.key->line, "slot count of " + label + " is negative: its phrases are empty");
+      Report(count.key->begin, Kind::EmptySize,
+             "slot count of " + label + " is negative: its phrases are empty");
     }
     ReportUnreadKeys(size, k > 0 ? std::initializer_list<std::string_view>{"name", "count"}
                                  : std::initializer_list<std::string_view>{"count"});
-    const std::int64_t slots = count.value.value_or(0);
 
-    std::vector<std::int64_t> present;
-    std::map<std::int64_t, const Section*> slotSections;
-    for (const Section& section : sections_) {
-      const auto slot = section.headerless ? std::nullopt : SlotName(section.name);
-      if (slot && slot->first == k && slot->second <= slots) {
-        present.push_back(slot->second);
-        slotSections.emplace(slot->second, &section);
-      }
-    }
-    std::sort(present.begin(), present.end());
-    const auto missing = Gaps(present, slots);
-    if (!missing.empty()) {
-      const bool one = CountIn(missing) == 1;
-      const Key* where = count.key;
-      Report(where != nullptr ? where->line : size.line,
-             std::string(one ? "slot " : "slots ") + Ranges(missing) + " of " + label +
+    // The slot sections, as the reader finds them, in slot order.
+    std::vector<std::int64_t>& present = slots_;
+    present.clear();
+    for (const auto& [slot, section] : outline_.SlotSections(size.name)) present.push_back(slot);
+    const Missing missing = Gaps(present, count.value.value_or(0));
+    if (missing.numbers > 0) {
+      const bool one = missing.numbers == 1;
+      Report(count.key ? count.key->begin : size.header, Kind::MissingSlots,
+             std::string(one ? "slot " : "slots ") + Ranges(missing.ranges) + " of " + label +
                  (one ? " has" : " have") + " no section: nothing is added for " +
                  (one ? "it" : "them"));
     }
-    for (const auto& [i, section] : slotSections) CheckSlot(*section);
   }
 
   void CheckSlot(const Section& slot) {
-    reached_.insert(&slot);
-    const Count count = ReadCount(&slot);
+    const Count count = ReadAssumedCount(slot);
     std::int64_t fragments = 1;
-    if (count.key != nullptr && !count.value) {
+    if (count.key && !count.value) {
       ReportBadCount(count, "fragment count", 1, "");
     } else if (count.value) {
       fragments = *count.value;
@@ -326,74 +544,107 @@ class Checker {
     // Keys asked for: 1 ... |count|, only 1 for a count of 0.
     const std::int64_t asked = fragments == 0 ? 1 : (fragments < 0 ? -fragments : fragments);
 
-    std::vector<std::int64_t> present;
-    std::vector<std::pair<std::int64_t, std::int64_t>> extra;
-    for (const Key& key : slot.keys) {
-      if (NamesEqual(key.name, "count")) continue;
+    std::vector<std::uint32_t>& present = fragments_;  // asked is at most 2147483648
+    std::vector<std::int64_t>& extra = extraFragments_;
+    present.clear();
+    extra.clear();
+    EachFirstKey(slot, [&](const ProfileLine& key) {
+      if (NamesEqual(key.name, "count")) return;
       const auto n = CanonicalNumber(key.name);
       if (!n) {
-        Report(key.line,
-               "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)");
-        continue;
+        Report(key.begin, Kind::NotFragmentKey, [&] {
+          return "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)";
+        });
+        return;
       }
       if (*n > asked) {
-        extra.emplace_back(*n, *n);
-        continue;
+        extra.push_back(*n);
+        return;
       }
+      Assume(slot, key.name, &key);
       if (!key.hasValue) {
-        Report(key.line, "fragment " + IntToStr(*n) + " has no '=': it reads as empty");
-        continue;
+        Report(key.begin, Kind::FragmentNoEquals,
+               "fragment " + IntToStr(*n) + " has no '=': it reads as empty");
+        return;
       }
-      present.push_back(*n);
+      present.push_back(static_cast<std::uint32_t>(*n));
       CheckCut(key);
       CheckBlanks(key);
-    }
-    std::sort(present.begin(), present.end());
-    const std::string label = "[" + Text(slot.name) + "]";
-    const std::size_t line = count.key != nullptr ? count.key->line : slot.line;
-    const auto missing = Gaps(present, asked);
-    if (!missing.empty()) {
-      const bool one = CountIn(missing) == 1;
-      Report(line, label + " fragment count is " + IntToStr(fragments) + " but fragment" +
-                       (one ? " " : "s ") + Ranges(missing) + (one ? " is" : " are") +
-                       " missing: some presses add nothing");
+    });
+    SortOnce(present);
+    const auto label = [&] { return "[" + Text(slot.name) + "]"; };
+    const std::size_t at = count.key ? count.key->begin : slot.header;
+    const Missing missing = Gaps(present, asked);
+    if (missing.numbers > 0) {
+      const bool one = missing.numbers == 1;
+      Report(at, Kind::FragmentCount,
+             label() + " fragment count is " + IntToStr(fragments) + " but fragment" +
+                 (one ? " " : "s ") + Ranges(missing.ranges) + (one ? " is" : " are") +
+                 " missing: some presses add nothing");
     }
     if (!extra.empty()) {
-      std::sort(extra.begin(), extra.end());
+      SortOnce(extra);
+      std::vector<Range> shown;
+      for (std::size_t i = 0; i < extra.size() && i <= Missing::kShown; ++i) {
+        shown.emplace_back(extra[i], extra[i]);
+      }
       const bool one = extra.size() == 1;
-      Report(line, label + " fragment count is " + IntToStr(fragments) + ": fragment" +
-                       (one ? " " : "s ") + Ranges(extra) + (one ? " is" : " are") +
-                       " never picked");
+      Report(at, Kind::FragmentCount,
+             label() + " fragment count is " + IntToStr(fragments) + ": fragment" +
+                 (one ? " " : "s ") + Ranges(shown) + (one ? " is" : " are") + " never picked");
     }
   }
 
-  void CheckBlanks(const Key& key) {
-    const std::string_view raw = key.afterEquals;
-    const bool leading = !key.spacedEquals && !raw.empty() && IsBlank(raw.front());
+  void CheckBlanks(const ProfileLine& key) {
+    const std::string_view line = text_.substr(key.begin, key.end - key.begin);
+    const std::size_t equals = line.find('=');
+    std::string_view raw = line.substr(equals + 1);
+    raw = raw.substr(0, raw.find('\0'));
+    const bool spacedEquals = equals > 0 && IsBlank(line[equals - 1]);
+    const bool leading = !spacedEquals && !raw.empty() && IsBlank(raw.front());
     const bool trailing = !raw.empty() && IsBlank(raw.back()) && !TrimBlanks(raw).empty();
     if (leading || trailing) {
-      Report(key.line, "fragment " + Text(key.name) + " has a blank at its " +
-                           (leading && trailing ? "ends"
-                            : leading           ? "start"
-                                                : "end") +
-                           " that is dropped; put the fragment in quotes to keep it");
+      Report(key.begin, Kind::Blanks,
+             "fragment " + Text(key.name) + " has a blank at its " +
+                 (leading && trailing ? "ends"
+                  : leading           ? "start"
+                                      : "end") +
+                 " that is dropped; put the fragment in quotes to keep it");
     }
   }
 
-  std::string UnreachedMessage(const Section& section) const {
-    if (section.headerless) return "lines before the first section are never read";
-    return "section [" + Text(section.name) + "] is not reached by any size";
-  }
+  const ProfileDocument document_;
+  const ProfileOutline& outline_;  // of document_
+  std::string_view text_;
+  LineNumbers lines_;
+  const std::function<void(const Finding&)>& report_;
+  const AssumedRead& assumed_;
 
-  FileText file_;                 // of the bytes checked
-  std::deque<Section> sections_;  // stable addresses while growing
-  NameMap<const Section*> index_;
-  std::set<const Section*> reached_;
-  std::vector<Finding> findings_;
+  const Section* config_ = nullptr;
+  std::int64_t sizes_ = 0;                  // the size count as the program reads it
+  std::vector<std::int64_t> presentSizes_;  // sizes of 1 ... sizes_ with a section, ascending
+  std::vector<Role> roles_;                 // of each section of the outline
+  std::vector<std::pair<std::size_t, std::string>> pending_;  // offset, message
+  std::array<Tally, std::size(kKindNames)> tallies_{};
+  // Findings about the whole file, each at an offset, in offset order.
+  std::vector<std::pair<std::size_t, std::string>> atOffset_;
+  // The fragments of the slot being checked, kept for the next one's use.
+  std::vector<std::uint32_t> fragments_;
+  std::vector<std::int64_t> slots_;
+  std::vector<std::int64_t> extraFragments_;
 };
 
 }  // namespace
 
-std::vector<Finding> CheckWordFile(std::string_view bytes) { return Checker(bytes).Run(); }
+void CheckWordFile(FileBytes bytes, const std::function<void(const Finding&)>& report,
+                   const AssumedRead& assumed) {
+  Checker(std::move(bytes), report, assumed).Run();
+}
+
+std::vector<Finding> CheckWordFile(std::string_view bytes) {
+  std::vector<Finding> findings;
+  CheckWordFile(FileBytes(bytes), [&](const Finding& finding) { findings.push_back(finding); });
+  return findings;
+}
 
 }  // namespace rugo

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/FileState.h"
 
 namespace rugo {
 
@@ -14,12 +18,26 @@ struct Finding {
   std::string message;  // short, English, UTF-8
 };
 
-// Reads a word file's bytes as the program would and reports, in line order:
-// sizes without a name, slot counts that are absent, not numbers, zero or
-// negative, counts that fall back to their defaults, fragment counts that do
-// not match the fragments present, keys and sections that are never read,
-// repeated sections and keys, values cut at the length limit and fragments
-// whose outer blanks are stripped.
+// What the checks take the program to read: `value` is what the program's
+// read of `key` in `section` gives (UTF-8), nullopt for its default. Names
+// are UTF-8, spelt as in the file.
+using AssumedRead = std::function<void(std::string_view section, std::string_view key,
+                                       const std::optional<std::string>& value)>;
+
+// Reads a word file's bytes as the program would and reports, in line order,
+// each finding as it is found: sizes without a name, slot counts that are
+// absent, not numbers, zero or negative, counts that fall back to their
+// defaults, fragment counts that do not match the fragments present, keys
+// and sections that are never read, repeated sections and keys, values cut
+// at the length limit and fragments whose outer blanks are stripped; and a
+// file whose encoding is not what its author meant. Of each kind of finding
+// the first 50 are reported, then one "... and N more like this" at the end.
+// Takes time linear in the file and memory bounded by its outline.
+// `assumed`, when given, is told every value that the checks rely on.
+void CheckWordFile(FileBytes bytes, const std::function<void(const Finding&)>& report,
+                   const AssumedRead& assumed = nullptr);
+
+// The findings of CheckWordFile, in line order.
 std::vector<Finding> CheckWordFile(std::string_view bytes);
 
 }  // namespace rugo

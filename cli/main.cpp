@@ -161,16 +161,18 @@ std::optional<rugo::FileBytes> ReadWordFile(const WordFileName& file, std::strin
 
 int Check(const WordFileName& file) {
   std::string why;
-  const std::optional<rugo::FileBytes> bytes = ReadWordFile(file, why);
+  std::optional<rugo::FileBytes> bytes = ReadWordFile(file, why);
   if (!bytes) return CannotRead(file, why);
-  const auto findings = rugo::CheckWordFile(bytes->View());
+  // Each finding is printed as soon as it is found.
   const std::string prefix = file.Prefix();
-  for (const auto& finding : findings) {
+  std::size_t findings = 0;
+  rugo::CheckWordFile(std::move(*bytes), [&](const rugo::Finding& finding) {
+    ++findings;
     std::cout << prefix << ':' << finding.line
               << ": warning: " << rugo::WithoutControls(finding.message) << '\n';
-  }
+  });
   const int status = Finish();
-  return status != 0 ? status : (findings.empty() ? 0 : kExitFindings);
+  return status != 0 ? status : (findings == 0 ? 0 : kExitFindings);
 }
 
 int Run(int argc, char** argv) {

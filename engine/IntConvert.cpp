@@ -60,14 +60,4 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t defaultValue) {
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
-std::optional<std::int64_t> WrittenNumber(std::string_view text) {
-  if (text.empty() || text.size() > 18 || text.front() == '0') return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 }  // namespace rugo

@@ -29,6 +29,14 @@ std::string IntToStr(std::int64_t value);
 // The number whose IntToStr is exactly `text`, for numbers 1 ... 10^18 - 1
 // (no sign, no leading zero), or nullopt: how section and key names built
 // from numbers are recognised.
-std::optional<std::int64_t> WrittenNumber(std::string_view text);
+inline std::optional<std::int64_t> WrittenNumber(std::string_view text) {
+  if (text.empty() || text.size() > 18 || text.front() == '0') return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
 
 }  // namespace rugo

@@ -58,29 +58,61 @@ struct ProfileLine {
 // Classifies one line (without its line end).
 ProfileLine ClassifyLine(std::string_view line);
 
-// Calls `visit(begin, end, lineNumber)` for each line of `text`, in order:
-// the offsets of its first byte and one past its last. A line ends at any run
-// of CR and LF bytes; blank runs of line ends make no lines. Line numbers
-// count line ends as an editor does: CRLF, LF, lone CR.
-template <class Visit>
-void ForEachLineExtent(std::string_view text, Visit&& visit) {
-  const std::size_t n = text.size();
-  // The next CR and LF at or after the current line, each found by a fast
-  // search and kept until the scan passes it.
-  std::size_t nextCr = FindByte(text, '\r', 0, n);
-  std::size_t nextLf = FindByte(text, '\n', 0, n);
-  std::size_t lineNumber = 1;
-  std::size_t pos = 0;
-  while (pos < n) {
-    if (nextCr < pos) nextCr = FindByte(text, '\r', pos, n);
-    if (nextLf < pos) nextLf = FindByte(text, '\n', pos, n);
-    std::size_t stop = nextCr < nextLf ? nextCr : nextLf;
-    visit(pos, stop, lineNumber);
-    while (stop < n && (text[stop] == '\n' || text[stop] == '\r')) {
-      if (text[stop] == '\n' || stop + 1 >= n || text[stop + 1] != '\n') ++lineNumber;
+// Goes through the lines of text[from ... to) one by one. A line ends at any
+// run of CR and LF bytes.
+class LineCursor {
+ public:
+  LineCursor(std::string_view text, std::size_t from, std::size_t to)
+      : text_(text),
+        to_(to),
+        pos_(from),
+        nextCr_(FindByte(text, '\r', from, to)),
+        nextLf_(FindByte(text, '\n', from, to)) {}
+
+  // The offsets of the next line's first byte and one past its last, or
+  // false at the end.
+  bool Next(std::size_t& begin, std::size_t& end) {
+    if (pos_ >= to_) return false;
+    // The next CR and LF, each found by a fast search and kept until the
+    // cursor passes it: a file without CR is searched for one only once.
+    if (nextCr_ < pos_) nextCr_ = FindByte(text_, '\r', pos_, to_);
+    if (nextLf_ < pos_) nextLf_ = FindByte(text_, '\n', pos_, to_);
+    begin = pos_;
+    end = nextCr_ < nextLf_ ? nextCr_ : nextLf_;
+    std::size_t stop = end;
+    while (stop < to_ && (text_[stop] == '\n' || text_[stop] == '\r')) {
+      // Line ends as an editor counts them: CRLF, LF, lone CR.
+      if (text_[stop] == '\n' || stop + 1 >= to_ || text_[stop + 1] != '\n') ++lineEnds_;
       ++stop;
     }
-    pos = stop;
+    pos_ = stop;
+    return true;
+  }
+
+  // Line ends passed so far.
+  std::size_t LineEnds() const { return lineEnds_; }
+
+ private:
+  std::string_view text_;
+  std::size_t to_;
+  std::size_t pos_;
+  std::size_t nextCr_;
+  std::size_t nextLf_;
+  std::size_t lineEnds_ = 0;
+};
+
+// Calls `visit(begin, end, lineNumber)` for each line of `text`, in order:
+// the offsets of its first byte and one past its last. Line numbers count
+// line ends as an editor does: CRLF, LF, lone CR.
+template <class Visit>
+void ForEachLineExtent(std::string_view text, Visit&& visit) {
+  LineCursor lines(text, 0, text.size());
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t lineNumber = 1;
+  while (lines.Next(begin, end)) {
+    visit(begin, end, lineNumber);
+    lineNumber = 1 + lines.LineEnds();
   }
 }
 

@@ -48,8 +48,149 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it
-// is ill-formed (or cut short). `s` must not be empty.
+
+// Converts UTF-16 text to UTF-8, from `in` (`units` units in the byte order
+// `kBigEndian` says) to `out`. With `kInPlace`, `out` lies at or before `in`
+// in the same buffer, and the conversion stops, giving false, where the next
+// character would overwrite a unit not read yet; it never does for text of
+// characters below U+0800, whose UTF-8 form is no longer than their UTF-16
+// one. `read` and `written` say how far it got, in units and bytes.
+//
+// Blocks of eight units below U+0800 (Latin, Cyrillic, Greek and the rest of
+// the two-byte range) are converted without a branch per character: a
+// conversion that appended byte by byte to a string ran at a tenth of the
+// speed of the UTF-8 check.
+template <bool kBigEndian, bool kInPlace>
+bool ConvertUtf16(const unsigned char* in, std::size_t units, unsigned char* out, std::size_t& read,
+                  std::size_t& written) {
+  std::size_t i = 0;  // units read
+  std::size_t o = 0;  // bytes written
+  auto unitAt = [&](std::size_t at) -> std::uint32_t {
+    const std::uint32_t a = in[2 * at];
+    const std::uint32_t b = in[2 * at + 1];
+    return kBigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  // Room to write `bytes` bytes once `taken` more units are read.
+  auto fits = [&](std::size_t taken, std::size_t bytes) {
+    return !kInPlace || out + o + bytes <= in + 2 * (i + taken);
+  };
+  bool fitted = true;
+  while (i < units) {
+#if defined(__SSE2__)
+    while (units - i >= 8 && fits(8, 16)) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+      if (kBigEndian) block = _mm_or_si128(_mm_slli_epi16(block, 8), _mm_srli_epi16(block, 8));
+      // Any unit above 0x7FF leaves the block to the loop below.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x7FF)),
+                                            _mm_setzero_si128())) != 0xFFFF) {
+        break;
+      }
+      const auto ascii = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x7F)), _mm_setzero_si128())));
+      if (ascii == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_packus_epi16(block, block));
+        o += 8;
+      } else {
+        // Each unit's two UTF-8 bytes, lead in the low byte of its lane.
+        const __m128i lead = _mm_or_si128(_mm_srli_epi16(block, 6), _mm_set1_epi16(0xC0));
+        const __m128i trail =
+            _mm_or_si128(_mm_and_si128(block, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+        const __m128i pairs = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
+        if (ascii == 0) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), pairs);
+          o += 16;
+        } else {
+          // A mix: each unit writes its two bytes, an ASCII one its own
+          // byte first, and moves on by one or two.
+          alignas(16) std::uint16_t pair[8];
+          alignas(16) std::uint16_t unit[8];
+          _mm_store_si128(reinterpret_cast<__m128i*>(pair), pairs);
+          _mm_store_si128(reinterpret_cast<__m128i*>(unit), block);
+          for (int k = 0; k < 8; ++k) {
+            const bool isAscii = (ascii >> (2 * k) & 1) != 0;
+            const auto bytes = static_cast<std::uint16_t>(isAscii ? unit[k] : pair[k]);
+            std::memcpy(out + o, &bytes, 2);
+            o += isAscii ? 1 : 2;
+          }
+        }
+      }
+      i += 8;
+    }
+#endif
+    if (i >= units) break;
+    std::uint32_t c = unitAt(i);
+    std::size_t taken = 1;
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      const std::uint32_t next = i + 1 < units ? unitAt(i + 1) : 0;
+      if (c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+        taken = 2;
+      } else {
+        c = kReplacement;
+      }
+    }
+    const std::size_t length = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    if (!fits(taken, length)) {
+      fitted = false;
+      break;
+    }
+    unsigned char* to = out + o;
+    if (length == 1) {
+      to[0] = static_cast<unsigned char>(c);
+    } else if (length == 2) {
+      to[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+      to[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (length == 3) {
+      to[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+      to[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      to[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else {
+      to[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
+      to[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      to[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      to[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    o += length;
+    i += taken;
+  }
+  read = i;
+  written = o;
+  return fitted;
+}
+
+// Converts the UTF-16 file in `bytes` (after its two-byte mark) to UTF-8:
+// in the bytes' own place, or, when a character's UTF-8 form would overrun
+// units not read yet, the rest into new storage. Either way the file and its
+// conversion are held together only while the rest is converted.
+void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data()) + 2;
+  const std::size_t units = (bytes.size() - 2) / 2;
+  auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+  std::size_t read = 0;
+  std::size_t written = 0;
+  const bool whole = bigEndian ? ConvertUtf16<true, true>(in, units, out, read, written)
+                               : ConvertUtf16<false, true>(in, units, out, read, written);
+  if (whole) {
+    bytes.SetSize(written);
+    return;
+  }
+  // Every unit left may take three bytes (a pair of units takes four).
+  FileBytes converted = FileBytes::WithCapacity(written + 3 * (units - read) + 16);
+  std::memcpy(converted.data(), bytes.data(), written);
+  std::size_t restRead = 0;
+  std::size_t restWritten = 0;
+  auto* rest = reinterpret_cast<unsigned char*>(converted.data()) + written;
+  if (bigEndian) {
+    ConvertUtf16<true, false>(in + 2 * read, units - read, rest, restRead, restWritten);
+  } else {
+    ConvertUtf16<false, false>(in + 2 * read, units - read, rest, restRead, restWritten);
+  }
+  converted.SetSize(written + restWritten);
+  bytes = std::move(converted);
+}
+
+}  // namespace
+
 std::size_t Utf8SequenceLength(std::string_view s) {
   const auto b0 = static_cast<unsigned char>(s[0]);
   if (b0 < 0x80) return 1;
@@ -78,32 +219,6 @@ std::size_t Utf8SequenceLength(std::string_view s) {
   }
   return length;
 }
-
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-  std::string out;
-  out.reserve(bytes.size());
-  const std::size_t units = bytes.size() / 2;
-  auto unitAt = [&](std::size_t i) -> char16_t {
-    const auto a = static_cast<unsigned char>(bytes[2 * i]);
-    const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
-    return static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
-  };
-  for (std::size_t i = 0; i < units; ++i) {
-    const char16_t u = unitAt(i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-      const char16_t next = unitAt(i + 1);
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (next - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : static_cast<char32_t>(u));
-  }
-  return out;
-}
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;  // bit 7 of each byte
@@ -171,17 +286,18 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-FileText::FileText(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+FileText::FileText(FileBytes bytes) : bytes_(std::move(bytes)) {
+  const std::string_view view = bytes_.View();
+  if (view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
     encoding_ = TextEncoding::Utf16;
-    converted_ = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
-    text_ = converted_;
-  } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+    Utf16FileToUtf8(bytes_, view[0] == '\xFE');
+    text_ = bytes_.View();
+  } else if (view.starts_with("\xEF\xBB\xBF")) {
     encoding_ = TextEncoding::Utf8;
-    text_ = bytes.substr(3);
+    text_ = view.substr(3);
   } else {
-    encoding_ = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
-    text_ = bytes;
+    encoding_ = IsValidUtf8(view) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+    text_ = view;
   }
 }
 
@@ -243,7 +359,23 @@ std::string SanitizeUtf8(std::string_view bytes) {
 }
 
 std::string_view CutToUnits(std::string_view text, TextEncoding encoding, std::size_t limit) {
-  if (encoding == TextEncoding::Cp1251) return text.substr(0, limit);
+  // Every character takes at least as many bytes as units: a text of at
+  // most `limit` bytes is never cut.
+  if (encoding == TextEncoding::Cp1251 || text.size() <= limit) return text.substr(0, limit);
+  if (encoding == TextEncoding::Utf8) {
+    // A unit is a byte: the cut is at `limit`, or before the well-formed
+    // character that it would split. Such a character starts in the three
+    // bytes before the cut, at its last byte that is not a continuation byte
+    // (one of those is never inside another character). Walking every
+    // character of a 2,100-character fragment took a third of a press.
+    for (std::size_t start = limit; start > 0 && start + 3 > limit;) {
+      --start;
+      if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) continue;
+      const std::size_t length = Utf8SequenceLength(text.substr(start));
+      return text.substr(0, length != 0 && start + length > limit ? start : limit);
+    }
+    return text.substr(0, limit);
+  }
   // UTF-8 and UTF-16 files are held as UTF-8: walk whole characters.
   std::size_t bytes = 0;
   std::size_t units = 0;

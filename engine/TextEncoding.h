@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/FileState.h"
+
 namespace rugo {
 
 // How the reader holds a file's text. Utf16 files are held converted to UTF-8;
@@ -19,19 +21,24 @@ enum class TextEncoding { Utf8, Cp1251, Utf16 };
 //    dropped);
 //  - a UTF-8 mark, or bytes that are valid UTF-8: UTF-8;
 //  - anything else: Windows-1251.
-// The last two are a view of the bytes, which must outlive it. Neither copied
-// nor moved, so that the view holds.
+// Holds the bytes; a UTF-16 file is converted in their place when its UTF-8
+// form fits there, as it does for any text of Latin, Cyrillic or Greek
+// letters.
 class FileText {
  public:
-  explicit FileText(std::string_view bytes);
+  explicit FileText(FileBytes bytes);
   FileText(const FileText&) = delete;
   FileText& operator=(const FileText&) = delete;
 
   std::string_view Text() const { return text_; }
   TextEncoding Encoding() const { return encoding_; }
 
+  // The file's bytes as they were read, or nullptr for a UTF-16 file, whose
+  // bytes are no longer kept.
+  FileBytes* Bytes() { return encoding_ == TextEncoding::Utf16 ? nullptr : &bytes_; }
+
  private:
-  std::string converted_;  // the text of a UTF-16 file
+  FileBytes bytes_;
   std::string_view text_;
   TextEncoding encoding_;
 };
@@ -39,6 +46,10 @@ class FileText {
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it
+// is ill-formed (or cut short). `s` must not be empty.
+std::size_t Utf8SequenceLength(std::string_view s);
 
 // UTF-8 text of Windows-1251 bytes. The one byte that Windows-1251 leaves
 // undefined, 0x98, becomes U+FFFD.

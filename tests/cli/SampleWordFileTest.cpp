@@ -23,7 +23,7 @@ constexpr double kMinPhrasesPerSize = 10000;
 TEST(SampleWordFile, IsWindows1251WithCrlfLineEnds) {
   const std::string bytes = test::ReadBytes(RUGO_SAMPLE_WORD_FILE);
   ASSERT_FALSE(bytes.empty());
-  const FileText text(bytes);
+  const FileText text{FileBytes(bytes)};
   EXPECT_TRUE(text.Encoding() == TextEncoding::Cp1251)
       << "read as " << (text.Encoding() == TextEncoding::Utf8 ? "UTF-8" : "UTF-16");
   EXPECT_EQ(bytes.find('\x98'), std::string::npos) << "0x98 is no character in Windows-1251";

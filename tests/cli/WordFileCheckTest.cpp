@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/WordFileCheck.h"
+#include "engine/ProfileDocument.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -71,6 +74,31 @@ TEST(WordFileCheck, SmallerCases) {
       {"size count not a number",
        "[config]\ncount=$\n",
        {{2, "size count '$' is not a number; 0 is used: the size list is empty"}}},
+      {"size count without '='",
+       "[config]\ncount\n",
+       {{2, "size count has no '='; 0 is used: the size list is empty"}}},
+      {"long value shown cut between characters",
+       "[config]\ncount=" + std::string(39, 'x') + "\xD0\xB6\xD0\xB6\n",
+       {{2, "size count '" + std::string(39, 'x') +
+                "...' is not a number; 0 is used: the size list is empty"}}},
+      {"more sizes than the size list holds",
+       "[config]\ncount=70000\n[65537]\nname=A\ncount=1\n",
+       {{2,
+         "size count 70000 is more than the 65536 sizes the size list holds: sizes "
+         "65537-70000 are never offered"},
+        {2, "sizes 1-65536 have no section: empty names, empty phrases"},
+        {3, "section [65537] is not reached by any size"}}},
+      {"UTF-8 but for one Windows-1251 byte",
+       "[config]\ncount=1\n[1]\nname=\xD0\x90\xD0\x91\ncount=1\n[1.1]\n1=\xD0\xB0 \xE0\n",
+       {{7,
+         "the file is read as Windows-1251 because of the byte at line 7, which is not "
+         "valid UTF-8"}}},
+      {"UTF-16 without a byte-order mark",
+       std::string("[\0c\0o\0n\0f\0i\0g\0]\0\n\0c\0o\0u\0n\0t\0=\0\x31\0\n\0", 34),
+       {{1,
+         "the file looks like UTF-16 little-endian without a byte-order mark, and is read as "
+         "UTF-8 with a NUL in every other byte; save it with a byte-order mark, or as UTF-8 "
+         "(nothing else is checked)"}}},
       {"missing sizes",
        "[config]\ncount=3\n[2]\nname=B\ncount=1\n[2.1]\n1=b\n",
        {{2, "sizes 1, 3 have no section: empty names, empty phrases"}}},
@@ -106,6 +134,92 @@ TEST(WordFileCheck, SmallerCases) {
                      [](const Report& a, const Report& b) { return a.first < b.first; });
     EXPECT_EQ(reports, expected);
   }
+}
+
+TEST(WordFileCheck, ShowsFiftyOfAKindAndCountsTheRest) {
+  std::string file = "[config]\ncount=0\n[a]\n";
+  for (int i = 0; i < 121; ++i) file += "k=1\n";
+  const auto reports = Reports(file);
+  ASSERT_EQ(reports.size(), 52U);
+  EXPECT_EQ(reports.front(), Report(3, "section [a] is not reached by any size"));
+  EXPECT_EQ(reports[1], Report(5, "key 'k' repeats the one at line 4 and is ignored"));
+  EXPECT_EQ(reports[50], Report(54, "key 'k' repeats the one at line 4 and is ignored"));
+  EXPECT_EQ(reports.back(), Report(55, "... and 70 more like this (repeated keys)"));
+}
+
+// Word files of a few sizes and slots, in sections in random order, with
+// what makes reading them tricky: repeated sections and keys with other
+// values, names in other cases or with blanks, keys without '=', counts that
+// are not numbers, lines before any header, CR line ends. Seeded, so that a
+// failure repeats.
+std::string MixedWordFile(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  auto chance = [&](unsigned percent) { return random() % 100 < percent; };
+  auto number = [&](int most) { return static_cast<int>(random() % (most + 1)); };
+  std::vector<std::string> sections;
+  auto section = [&](const std::string& name, std::vector<std::string> keys) {
+    if (chance(20))
+      keys.emplace_back(keys.empty() ? "count=2" : keys[random() % keys.size()] + "x");
+    if (chance(10)) keys.emplace_back(keys.empty() ? "1" : keys.front().substr(0, 1));
+    std::shuffle(keys.begin(), keys.end(), random);
+    std::string text = "[" + std::string(chance(10) ? " " : "") + name + "]\n";
+    for (const auto& key : keys) text += key + "\n";
+    sections.push_back(text);
+    if (chance(8)) sections.push_back("[" + name + "]\ncount=9\n1=repeat\nname=repeat\n");
+  };
+  auto count = [&]() -> std::string {
+    if (chance(5)) return "count";
+    if (chance(5)) return "count=x";
+    if (chance(5)) return "COUNT = -1";
+    return (chance(20) ? "Count = " : "count=") + std::to_string(number(3));
+  };
+  const int sizes = number(3);
+  section(chance(10) ? "CONFIG" : "config", {"count=" + std::to_string(sizes)});
+  for (int k = chance(10) ? 0 : 1; k <= sizes; ++k) {
+    const std::string size = std::to_string(k);
+    if (!chance(10)) section(size, {count(), chance(10) ? "name" : "name=Size " + size});
+    for (int i = 1; i <= 3; ++i) {
+      std::vector<std::string> keys = {count()};
+      for (int f = 1; f <= 4; ++f) {
+        if (chance(80))
+          keys.push_back(std::to_string(f) + (chance(20) ? " = \" f\"" : "=f") + size);
+      }
+      if (!chance(10)) section(size + "." + std::to_string(i), keys);
+    }
+  }
+  std::shuffle(sections.begin(), sections.end(), random);
+  std::string file = chance(10) ? "1=before\ncount=1\n" : "";
+  for (const auto& text : sections) file += text;
+  if (chance(25)) {
+    for (std::size_t at = file.find('\n'); at != std::string::npos; at = file.find('\n', at + 2)) {
+      file.insert(at, "\r");
+    }
+  }
+  return file;
+}
+
+TEST(WordFileCheck, AssumesWhatTheReaderReturns) {
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"check-problems.ini", test::ReadBytes(RUGO_TEST_DATA "/check-problems.ini")},
+      {"plain-form.ini", test::ReadBytes(RUGO_TEST_DATA "/plain-form.ini")},
+      {"sample word file", test::ReadBytes(RUGO_SAMPLE_WORD_FILE)},
+  };
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    files.emplace_back("mixed file " + std::to_string(seed), MixedWordFile(seed));
+  }
+  std::size_t assumptions = 0;
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    const ProfileDocument reader(bytes);
+    CheckWordFile(
+        FileBytes(bytes), [](const Finding&) {},
+        [&](std::string_view section, std::string_view key,
+            const std::optional<std::string>& value) {
+          ++assumptions;
+          EXPECT_EQ(value, reader.Find(section, key)) << "[" << section << "] " << key;
+        });
+  }
+  EXPECT_GT(assumptions, 2 * files.size());
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST(IniFile, FollowsTheFinerPointsOfTheSyntax) {
       {"bracket without close is a key line", "[s]\n[x=1\nk=v", "s", "[x", "1"},
       {"bracket without close keeps the section", "[s]\n[x\nk=v", "s", "k", "v"},
       {"keys before any header", "k=v\n[s]\nk=w", "", "k", "v"},
+      {"comments before [] make no section", "; note\n\n  ;k=w\n[]\nk=v", "", "k", "v"},
       // Keys and values.
       {"first equals sign splits", "[s]\na=b=c", "s", "a", "b=c"},
       {"empty key name", "[s]\n=V", "s", "", "V"},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,6 +51,69 @@ TEST(ProfileDocument, LookUpsInAnyOrderSeeFirstSectionsWhole) {
     }
     EXPECT_EQ(document.Find("", "top"), "0");
     EXPECT_EQ(document.Find("s" + std::to_string(kSections), "k"), std::nullopt);
+  }
+}
+
+TEST(ProfileDocument, KeyLookUpsInAnyOrderSeeFirstKeys) {
+  // Fragment keys in every spelling the reader accepts, some without '=',
+  // repeated with other values, inside other names and values, and cut at a
+  // NUL, so that a key's bytes occur well before its line.
+  std::mt19937 random(5);
+  std::string text = "[1.1]\n";
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(1 + random() % 400);
+    const std::string v = std::to_string(-i);
+    using namespace std::string_literals;
+    switch (random() % 8) {
+      case 0:
+        text.append(n).append("=").append(v).append("\n");
+        break;
+      case 1:
+        text.append(" \t").append(n).append(" = \"").append(v).append("\"\r\n");
+        break;
+      case 2:
+        text.append(n).append("\n");
+        break;
+      case 3:
+        text.append(n).append("\0x="s).append(v).append("\n");
+        break;
+      case 4:
+        text.append("[").append(n).append("=").append(v).append("\n");
+        break;
+      case 5:
+        text.append(n).append("0=").append(v).append("\r");
+        break;
+      case 6:
+        text.append("k").append(n).append("=").append(n).append("\n");
+        break;
+      default:
+        text.append(";").append(n).append("=").append(v).append("\n");
+        break;
+    }
+  }
+  text += "[2]\n1=next section\n";
+
+  // The first key line of each name, found line by line.
+  std::map<std::string, std::optional<std::string>> first;
+  ForEachLine(text.substr(0, text.find("[2]")), [&](const ProfileLine& line) {
+    if (line.kind != ProfileLine::Kind::Key) return;
+    const std::string name(line.name);
+    if (first.contains(name)) return;
+    first[name] =
+        line.hasValue ? std::optional(std::string(StripQuotes(line.value))) : std::nullopt;
+  });
+  auto expected = [&](const std::string& key) {
+    const auto found = first.find(key);
+    return found == first.end() ? std::nullopt : found->second;
+  };
+  std::vector<std::string> keys = {"count", "1"};
+  for (int n = 1; n <= 420; ++n) keys.push_back(std::to_string(n));
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) std::reverse(keys.begin(), keys.end());
+    if (round >= 2) std::shuffle(keys.begin(), keys.end(), random);
+    const ProfileDocument document{std::string_view(text)};
+    for (const auto& key : keys) EXPECT_EQ(document.Find("1.1", key), expected(key)) << key;
   }
 }
 

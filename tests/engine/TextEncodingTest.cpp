@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "engine/TextEncoding.h"
 
@@ -78,6 +83,13 @@ TEST(TextEncoding, DecidesEachFileByItsBytes) {
       {"Windows-1251", "a=\xEC\xE0\xF2", TextEncoding::Cp1251, "a=\xEC\xE0\xF2"},
       {"overlong UTF-8 is not UTF-8", "a=\xC0\xAF", TextEncoding::Cp1251, "a=\xC0\xAF"},
       {"UTF-8 surrogate is not UTF-8", "\xED\xA0\x80", TextEncoding::Cp1251, "\xED\xA0\x80"},
+      {"overlong three-byte form is not UTF-8", "a=\xE0\x80\x80", TextEncoding::Cp1251,
+       "a=\xE0\x80\x80"},
+      {"overlong four-byte form is not UTF-8", "a=\xF0\x80\x80\x80", TextEncoding::Cp1251,
+       "a=\xF0\x80\x80\x80"},
+      {"above U+10FFFF is not UTF-8", "a=\xF4\x90\x80\x80", TextEncoding::Cp1251,
+       "a=\xF4\x90\x80\x80"},
+      {"U+10FFFF is UTF-8", "a=\xF4\x8F\xBF\xBF", TextEncoding::Utf8, "a=\xF4\x8F\xBF\xBF"},
       {"UTF-16 LE",
        std::string("\xFF\xFE"
                    "a\0=\0\x3C\x04",
@@ -92,7 +104,7 @@ TEST(TextEncoding, DecidesEachFileByItsBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const FileText file(c.bytes);
+    const FileText file{FileBytes(c.bytes)};
     EXPECT_EQ(file.Encoding(), c.encoding);
     EXPECT_EQ(file.Text(), c.text);
   }
@@ -112,32 +124,115 @@ TEST(TextEncoding, CutsByTheFilesUnitsWithoutSplittingACharacter) {
   EXPECT_EQ(CutToUnits("\xEC\xE0\xF2", TextEncoding::Cp1251, 2), "\xEC\xE0");
 }
 
-// UTF-8 checked one sequence at a time, the plain way.
-bool PlainIsValidUtf8(std::string_view s) {
-  while (!s.empty()) {
-    const auto b = static_cast<unsigned char>(s[0]);
-    std::size_t length = b < 0x80                 ? 1
-                         : b >= 0xC2 && b <= 0xDF ? 2
-                         : b >= 0xE0 && b <= 0xEF ? 3
-                         : b >= 0xF0 && b <= 0xF4 ? 4
-                                                  : 0;
-    if (length == 0 || s.size() < length) return false;
-    const std::string piece(s.substr(0, length));
-    if (SanitizeUtf8(piece).find("\xEF\xBF\xBD") != std::string::npos && piece != "\xEF\xBF\xBD") {
-      return false;
+TEST(TextEncoding, CutsIllFormedUtf8AsAWalkOverItsCharactersWould) {
+  // The cut of a UTF-8 value is found near the limit; it must be where a walk
+  // over whole characters from the start, an ill-formed byte counting as one,
+  // would stop.
+  auto walked = [](std::string_view text, std::size_t limit) {
+    std::size_t bytes = 0;
+    while (bytes < text.size()) {
+      const std::size_t length = std::max<std::size_t>(1, Utf8SequenceLength(text.substr(bytes)));
+      if (bytes + length > limit) break;
+      bytes += length;
     }
-    s.remove_prefix(length);
+    return text.substr(0, bytes);
+  };
+  // Leads of two, three and four bytes, continuation bytes, and bytes that
+  // make surrogates and overlong forms.
+  const char alphabet[] = {'a',    '\x80', '\xBF', '\xD0', '\xE2',
+                           '\xF0', '\x9F', '\xED', '\xA0', '\xC0'};
+  std::mt19937 random(9);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(random() % 12, 'a');
+    for (char& c : text) c = alphabet[random() % std::size(alphabet)];
+    for (std::size_t limit = 0; limit <= text.size(); ++limit) {
+      ASSERT_EQ(CutToUnits(text, TextEncoding::Utf8, limit), walked(text, limit))
+          << testing::PrintToString(text) << " " << limit;
+    }
+  }
+}
+
+// UTF-8 checked one sequence at a time against the table of well-formed
+// byte sequences: each row gives the range of the first byte, then the range
+// of each byte after it.
+bool PlainIsValidUtf8(std::string_view s) {
+  struct Range {
+    unsigned char low;
+    unsigned char high;
+  };
+  struct Row {
+    Range bytes[4];
+    std::size_t length;
+  };
+  static constexpr Range kTail = {0x80, 0xBF};
+  static constexpr Row kRows[] = {
+      {{{0x00, 0x7F}}, 1},
+      {{{0xC2, 0xDF}, kTail}, 2},
+      {{{0xE0, 0xE0}, {0xA0, 0xBF}, kTail}, 3},
+      {{{0xE1, 0xEC}, kTail, kTail}, 3},
+      {{{0xED, 0xED}, {0x80, 0x9F}, kTail}, 3},
+      {{{0xEE, 0xEF}, kTail, kTail}, 3},
+      {{{0xF0, 0xF0}, {0x90, 0xBF}, kTail, kTail}, 4},
+      {{{0xF1, 0xF3}, kTail, kTail, kTail}, 4},
+      {{{0xF4, 0xF4}, {0x80, 0x8F}, kTail, kTail}, 4},
+  };
+  auto matches = [](const Row& row, std::string_view at) {
+    if (at.size() < row.length) return false;
+    for (std::size_t i = 0; i < row.length; ++i) {
+      const auto b = static_cast<unsigned char>(at[i]);
+      if (b < row.bytes[i].low || b > row.bytes[i].high) return false;
+    }
+    return true;
+  };
+  while (!s.empty()) {
+    const Row* found = nullptr;
+    for (const Row& row : kRows) {
+      if (matches(row, s)) {
+        found = &row;
+        break;
+      }
+    }
+    if (found == nullptr) return false;
+    s.remove_prefix(found->length);
   }
   return true;
 }
 
 TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
   // Runs of ASCII, Cyrillic and other pieces, some broken, at every alignment.
-  const char* const pieces[] = {
-      "a",        "bc",          " \"=",         "\xD0\xBC",         "\xD1\x8F",
-      "\xC2\x80", "\xDF\xBF",    "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xD0",
-      "\xBC",     "\xC0\x80",    "\xC1\xBF",     "\xE0\x80\x80",     "\xED\xA0\x80",
-      "\xFF",     "\xEF\xBF\xBD"};
+  const char* const sound[] = {
+      "a",
+      "bc",
+      " \"=",
+      "\xD0\xBC",
+      "\xD1\x8F",
+      "\xC2\x80",
+      "\xDF\xBF",
+      "\xE2\x82\xAC",
+      "\xF0\x9F\x98\x80",
+      "\xE0\xA0\x80",
+      "\xED\x9F\xBF",
+      "\xEF\xBF\xBD",
+      "\xF0\x90\x80\x80",
+      "\xF4\x8F\xBF\xBF",
+  };
+  // Cut short, overlong, surrogates, above U+10FFFF, never a lead.
+  const char* const broken[] = {
+      "\xD0",
+      "\xBC",
+      "\xC0\x80",
+      "\xC1\xBF",
+      "\xE0\x80\x80",
+      "\xE0\x9F\xBF",
+      "\xED\xA0\x80",
+      "\xF0\x80\x80\x80",
+      "\xF0\x8F\xBF\xBF",
+      "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80",
+      "\xFF",
+      "\xE2\x82",
+      "\xF0\x9F\x98",
+  };
   std::uint64_t seed = 7;
   for (int round = 0; round < 20000; ++round) {
     std::string text;
@@ -145,8 +240,8 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
     for (int i = 0; i < count; ++i) {
       seed = seed * 6364136223846793005ull + 1442695040888963407ull;
       // Mostly sound pieces, now and then a broken one.
-      const std::size_t pick = (seed >> 33) % 100 < 95 ? (seed >> 40) % 9 : 9 + (seed >> 40) % 8;
-      text += pieces[pick];
+      text += (seed >> 33) % 100 < 95 ? sound[(seed >> 40) % std::size(sound)]
+                                      : broken[(seed >> 40) % std::size(broken)];
     }
     ASSERT_EQ(IsValidUtf8(text), PlainIsValidUtf8(text)) << testing::PrintToString(text);
   }

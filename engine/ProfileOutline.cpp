@@ -1,0 +1,490 @@
+#include "engine/ProfileOutline.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/IntConvert.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace rugo {
+namespace {
+
+// Asks for the memory at `address` to be fetched into the cache ahead of use.
+inline void Prefetch(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  static_cast<void>(address);
+#endif
+}
+
+std::uint32_t Hash32(std::string_view name) { return static_cast<std::uint32_t>(NameHash(name)); }
+
+// The line of `text` that starts at `begin`, classified.
+ProfileLine LineAt(std::string_view text, std::size_t begin) {
+  const std::size_t lf = FindByte(text, '\n', begin, text.size());
+  const std::size_t end = FindByte(text, '\r', begin, lf);
+  ProfileLine line = ClassifyLine(text.substr(begin, end - begin));
+  line.begin = begin;
+  line.end = end;
+  return line;
+}
+
+// The first offset in from ... to - needle.size() where `needle` (at least
+// one byte) starts, or `to`. Sixteen places are tried at once against the
+// needle's first and last bytes, and only where both match is the rest
+// compared.
+std::size_t FindBytes(std::string_view text, std::string_view needle, std::size_t from,
+                      std::size_t to) {
+  const std::size_t n = needle.size();
+  if (to < from + n) return to;
+  const std::size_t last = to - n;  // the last place where the needle fits
+  const char* data = text.data();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(needle.front());
+  const __m128i final = _mm_set1_epi8(needle.back());
+  for (; i + 16 <= last + 1; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + n - 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, final))));
+    while (mask != 0) {
+      const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+      if (std::memcmp(data + i + bit, needle.data(), n) == 0) return i + bit;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i <= last; ++i) {
+    if (data[i] == needle.front() && std::memcmp(data + i, needle.data(), n) == 0) return i;
+  }
+  return to;
+}
+
+bool HasAsciiLetter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+}  // namespace
+
+std::optional<HeaderLine> HeaderFinder::Next() {
+  // Headers are the lines whose first non-blank byte is '[': go from one '['
+  // to the next rather than through every line.
+  const std::size_t n = text_.size();
+  for (;;) {
+    const std::size_t bracket = FindByte(text_, '[', next_, n);
+    if (bracket == n) {
+      next_ = n;
+      return std::nullopt;
+    }
+    std::size_t lineBegin = bracket;
+    while (lineBegin > 0 && IsBlank(text_[lineBegin - 1]) && text_[lineBegin - 1] != '\n' &&
+           text_[lineBegin - 1] != '\r') {
+      --lineBegin;
+    }
+    // A file without LF is searched for one only once. (No LF is at a '[',
+    // so nextLf_ equals `bracket` only before the first search.)
+    if (nextLf_ <= bracket) nextLf_ = FindByte(text_, '\n', bracket, n);
+    const std::size_t lineEnd = FindByte(text_, '\r', bracket, nextLf_);
+    next_ = lineEnd;
+    const bool startsLine =
+        lineBegin == 0 || text_[lineBegin - 1] == '\n' || text_[lineBegin - 1] == '\r';
+    if (!startsLine) continue;
+    const ProfileLine line = ClassifyLine(text_.substr(lineBegin, lineEnd - lineBegin));
+    if (line.kind == ProfileLine::Kind::Section) return HeaderLine{line.name, lineBegin, lineEnd};
+  }
+}
+
+// The keys of one section, indexed as far as look-ups have scanned it: a
+// look-up in a section costs at most a scan up to its key, and look-ups
+// after it in the part scanned cost a table probe. Indexing a whole section
+// at its first look-up, one heap node per key, cost 2.2 s and 360 MB at the
+// first press on a word file of five slots of a million fragments.
+//
+// Each key is held as the offset of its line from the section's start (plus
+// one, so that 0 is free). Keys named by numbers as the program writes them
+// (the fragment keys 1, 2, ...) sit in an array at their number, 4 bytes
+// each, about a fifth of the bytes of their lines; other names go to an
+// open-addressing table of hash and offset, whose names are read from the
+// text when compared.
+class ProfileOutline::KeyIndex {
+ public:
+  KeyIndex(std::string_view text, std::size_t base) : text_(text), base_(base), scanned(base) {}
+
+  // Empties the index for the section starting at `base`, keeping the
+  // storage of a small one for reuse.
+  void Reset(std::size_t base) {
+    constexpr std::size_t kKept = 1024;
+    if (numbered_.capacity() > kKept) std::vector<std::uint32_t>().swap(numbered_);
+    numbered_.clear();
+    if (table_.size() > kKept) std::vector<Place>().swap(table_);
+    std::fill(table_.begin(), table_.end(), Place{});
+    inTable_ = numbersInTable_ = keys_ = 0;
+    base_ = scanned = base;
+    searched = false;
+  }
+
+  // The offset of the first indexed key line named `name`, or kNone.
+  std::size_t Find(std::string_view name) const {
+    const auto number = WrittenNumber(name);
+    if (number && numbersInTable_ == 0) {
+      // Fragment keys have no table probe at all.
+      const auto n = static_cast<std::size_t>(*number);
+      return n < numbered_.size() && numbered_[n] != 0 ? base_ + numbered_[n] - 1 : kNone;
+    }
+    const std::uint32_t found = table_.empty() ? 0 : table_[PlaceOf(name, Hash32(name))].at;
+    if (found != 0) return base_ + found - 1;
+    if (number) {
+      const auto n = static_cast<std::size_t>(*number);
+      if (n < numbered_.size() && numbered_[n] != 0) return base_ + numbered_[n] - 1;
+    }
+    return kNone;
+  }
+
+  // Indexes the key line `line`, unless one of its name is indexed already;
+  // gives the offset of the first key line of its name. False (and nothing
+  // indexed) when the line lies beyond what an offset of 32 bits reaches.
+  bool Add(const ProfileLine& line, std::size_t& first) {
+    if (line.begin - base_ >= 0xFFFFFFFFu) return false;
+    const auto at = static_cast<std::uint32_t>(line.begin - base_ + 1);
+    first = line.begin;
+    const auto number = WrittenNumber(line.name);
+    if (number) {
+      const auto n = static_cast<std::size_t>(*number);
+      // The array grows with the keys indexed, so that a key named by a huge
+      // number cannot make it huge.
+      if (n >= numbered_.size() && n < 2 * (keys_ + 32)) {
+        numbered_.resize(std::max(n + 1, 2 * numbered_.size()));
+      }
+      if (n < numbered_.size()) {
+        // A key of this number put in the table before the array reached
+        // it is earlier than this one.
+        if (numbersInTable_ != 0) {
+          const std::size_t earlier = Find(line.name);
+          if (earlier != kNone) {
+            first = earlier;
+            return true;
+          }
+        }
+        if (numbered_[n] != 0) {
+          first = base_ + numbered_[n] - 1;
+        } else {
+          numbered_[n] = at;
+          ++keys_;
+        }
+        return true;
+      }
+    }
+    const std::uint32_t hash = Hash32(line.name);
+    if (2 * (inTable_ + 1) > table_.size()) Grow();
+    Place& place = table_[PlaceOf(line.name, hash)];
+    if (place.at != 0) {
+      first = base_ + place.at - 1;
+      return true;
+    }
+    place = Place{hash, at};
+    ++inTable_;
+    ++keys_;
+    if (number) ++numbersInTable_;
+    return true;
+  }
+
+ private:
+  struct Place {
+    std::uint32_t hash = 0;
+    std::uint32_t at = 0;  // offset + 1, or 0 for a free place
+  };
+
+  std::size_t PlaceOf(std::string_view name, std::uint32_t hash) const {
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = hash & mask;
+    while (table_[i].at != 0 && (table_[i].hash != hash ||
+                                 !NamesEqual(LineAt(text_, base_ + table_[i].at - 1).name, name))) {
+      i = (i + 1) & mask;
+    }
+    return i;
+  }
+
+  void Grow() {
+    std::vector<Place> grown(table_.empty() ? 8 : 2 * table_.size());
+    const std::size_t mask = grown.size() - 1;
+    for (const Place place : table_) {
+      if (place.at == 0) continue;
+      std::size_t i = place.hash & mask;
+      while (grown[i].at != 0) i = (i + 1) & mask;
+      grown[i] = place;
+    }
+    table_ = std::move(grown);
+  }
+
+  std::string_view text_;
+  std::size_t base_;  // the section's first byte
+  std::vector<std::uint32_t> numbered_;
+  std::vector<Place> table_;
+  std::size_t inTable_ = 0;
+  std::size_t numbersInTable_ = 0;  // keys named by numbers that are in the table
+  std::size_t keys_ = 0;
+
+ public:
+  // Every key line that starts before this offset is indexed.
+  std::size_t scanned;
+  // A look-up has searched past `scanned` for a key's bytes.
+  bool searched = false;
+};
+
+ProfileOutline::ProfileOutline(std::string_view text) : text_(text), headers_(text) {
+  // Room for a section in every 256 bytes, up to a million sections, spares
+  // most regrowing; the reserve of sections_ is only address space until it
+  // is filled.
+  constexpr std::size_t kMostReserved = std::size_t{1} << 20;
+  ReserveTable(std::min(text.size() / 256, kMostReserved));
+  sections_.reserve(std::min(text.size() / 128, 2 * kMostReserved));
+}
+
+ProfileOutline::~ProfileOutline() = default;
+
+void ProfileOutline::AddHeadless(std::size_t firstHeader) const {
+  // Lines before the first header form the section named "", which exists
+  // only when one of them is a key line.
+  LineCursor lines(text_, 0, firstHeader);
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  while (lines.Next(begin, end)) {
+    if (ClassifyLine(text_.substr(begin, end - begin)).kind != ProfileLine::Kind::Key) continue;
+    ReserveTable(1);
+    AddSection(Section{{}, begin, 0, text_.size(), true}, Hash32({}));
+    open_ = 0;
+    return;
+  }
+}
+
+void ProfileOutline::IndexMoreSections() const {
+  // A batch of headers is entered at once, so that the table places of the
+  // whole batch are fetched from memory together rather than one after the
+  // other.
+  constexpr std::size_t kBatch = 32;
+  HeaderLine batch[kBatch];
+  std::uint32_t hashes[kBatch];
+  std::size_t batched = 0;
+  bool atEnd = false;
+  while (batched < kBatch) {
+    const auto header = headers_.Next();
+    if (!header) {
+      atEnd = true;
+      break;
+    }
+    if (!seenHeader_) AddHeadless(header->begin);
+    seenHeader_ = true;
+    hashes[batched] = Hash32(header->name);
+    batch[batched++] = *header;
+  }
+
+  ReserveTable(sections_.size() + batched);
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = 0; i < batched; ++i) Prefetch(&table_[hashes[i] & mask]);
+  for (std::size_t i = 0; i < batched; ++i) {
+    const HeaderLine& header = batch[i];
+    if (open_ != kNone) sections_[open_].end = header.begin;
+    // Later occurrences of a name are never searched, but still end the
+    // section before them.
+    open_ =
+        AddSection(Section{header.name, header.begin, header.end, text_.size(), false}, hashes[i])
+            ? sections_.size() - 1
+            : kNone;
+  }
+  if (atEnd) {
+    if (!seenHeader_) AddHeadless(text_.size());
+    indexed_ = true;
+  }
+}
+
+void ProfileOutline::ReserveTable(std::size_t sections) const {
+  if (table_.size() >= 2 * (sections + 1)) return;
+  // Keep the table at most half full.
+  std::size_t size = table_.empty() ? 64 : table_.size();
+  while (size < 2 * (sections + 1)) size *= 2;
+  // Walking the old table in order writes the new one almost in order too.
+  std::vector<Place> grown(size);
+  const std::size_t mask = grown.size() - 1;
+  for (const Place place : table_) {
+    if (place.section == 0) continue;
+    std::size_t at = place.hash & mask;
+    while (grown[at].section != 0) at = (at + 1) & mask;
+    grown[at] = place;
+  }
+  table_ = std::move(grown);
+}
+
+bool ProfileOutline::AddSection(const Section& section, std::uint32_t hash) const {
+  // The table holds 32-bit places: past four thousand million sections (a
+  // file of 16 GB of nothing but headers) the rest are not found.
+  if (sections_.size() >= 0xFFFFFFF0u) return false;
+  Place& place = table_[PlaceOf(section.name, hash)];
+  if (place.section != 0) return false;
+  sections_.push_back(section);
+  keys_.emplace_back();
+  place = Place{hash, static_cast<std::uint32_t>(sections_.size())};
+  return true;
+}
+
+std::size_t ProfileOutline::PlaceOf(std::string_view name, std::uint32_t hash) const {
+  const std::size_t mask = table_.size() - 1;
+  std::size_t at = hash & mask;
+  while (table_[at].section != 0 &&
+         (table_[at].hash != hash || !NamesEqual(sections_[table_[at].section - 1].name, name))) {
+    at = (at + 1) & mask;
+  }
+  return at;
+}
+
+const ProfileOutline::Section* ProfileOutline::FindSection(std::string_view name) const {
+  const std::uint32_t hash = Hash32(name);
+  for (;;) {
+    const std::size_t found = table_[PlaceOf(name, hash)].section;  // i + 1, or 0
+    // A section is complete once the header after it has been seen.
+    if (found != 0 && (indexed_ || found - 1 != open_)) return &sections_[found - 1];
+    if (indexed_) return nullptr;
+    IndexMoreSections();
+  }
+}
+
+const std::vector<ProfileOutline::Section>& ProfileOutline::Sections() const {
+  while (!indexed_) IndexMoreSections();
+  return sections_;
+}
+
+const ProfileOutline::SlotList& ProfileOutline::SlotSections(std::string_view size) const {
+  if (!slots_) {
+    slots_ = std::make_unique<NameMap<SlotList>>();
+    for (const Section& section : Sections()) {
+      const std::string_view name = section.name;
+      const std::size_t dot = name.rfind('.');
+      if (dot == std::string_view::npos) continue;
+      if (const auto slot = WrittenNumber(name.substr(dot + 1))) {
+        (*slots_)[name.substr(0, dot)].emplace_back(*slot, &section);
+      }
+    }
+    for (auto& [name, slots] : *slots_) std::sort(slots.begin(), slots.end());
+  }
+  static const SlotList kNoSlots;
+  const auto found = slots_->find(size);
+  return found == slots_->end() ? kNoSlots : found->second;
+}
+
+ProfileOutline::KeyIndex& ProfileOutline::KeysOf(const Section& section) const {
+  auto& keys = keys_[IndexOf(section)];
+  if (!keys && spare_) {
+    keys = std::move(spare_);
+    keys->Reset(section.begin);
+  }
+  if (!keys) keys = std::make_unique<KeyIndex>(text_, section.begin);
+  return *keys;
+}
+
+void ProfileOutline::ForgetKeys(const Section& section) const {
+  // The checker forgets each section when done with it: the next one reuses
+  // the storage.
+  auto& keys = keys_[IndexOf(section)];
+  if (keys) spare_ = std::move(keys);
+}
+
+std::optional<ProfileLine> ProfileOutline::SearchKey(std::size_t from, std::size_t to,
+                                                     std::string_view key) const {
+  std::size_t lineFrom = from;  // a line starts here, or at the line end here
+  for (std::size_t hit = FindBytes(text_, key, from, to); hit < to;
+       hit = FindBytes(text_, key, hit + 1, to)) {
+    // A line named `key` has only blanks before the key: back to its start.
+    std::size_t begin = hit;
+    while (begin > lineFrom && text_[begin - 1] != '\n' && text_[begin - 1] != '\r' &&
+           IsBlank(text_[begin - 1])) {
+      --begin;
+    }
+    if (begin > lineFrom && text_[begin - 1] != '\n' && text_[begin - 1] != '\r') continue;
+    const std::size_t lf = FindByte(text_, '\n', hit, to);
+    const std::size_t end = FindByte(text_, '\r', hit, lf);
+    ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
+    if (line.kind == ProfileLine::Kind::Key && line.name == key) {
+      line.begin = begin;
+      line.end = end;
+      return line;
+    }
+    // Nothing else on this line can be its name.
+    lineFrom = end;
+    hit = end;
+  }
+  return std::nullopt;
+}
+
+std::optional<ProfileLine> ProfileOutline::FindKey(const Section& section,
+                                                   std::string_view key) const {
+  // A small section is read line by line at every look-up, as quick as a
+  // table probe for a handful of lines, and without the index's storage: the
+  // size list of 65,536 sizes made as many indexes, a third of its time.
+  constexpr std::size_t kSmallSection = 256;
+  if (section.end - section.begin <= kSmallSection && !keys_[IndexOf(section)]) {
+    LineCursor lines(text_, section.begin, section.end);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    while (lines.Next(begin, end)) {
+      ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
+      if (line.kind != ProfileLine::Kind::Key || !NamesEqual(line.name, key)) continue;
+      line.begin = begin;
+      line.end = end;
+      return line;
+    }
+    return std::nullopt;
+  }
+  KeyIndex& keys = KeysOf(section);
+  if (const std::size_t at = keys.Find(key); at != kNone) return LineAt(text_, at);
+  if (keys.scanned >= section.end) return std::nullopt;
+  // The first search past the index in a section looks for the key's bytes
+  // rather than through every line, so that one look-up in a large section
+  // costs little more than reading it: scanning the lines of a slot of a
+  // million fragments took 60 ns a line, the byte search under 1 ns a byte.
+  // A name without letters matches only its own bytes. Later look-ups index
+  // the section as they scan it, for repeated presses.
+  if (!keys.searched && !key.empty() && !HasAsciiLetter(key)) {
+    keys.searched = true;
+    return SearchKey(keys.scanned, section.end, key);
+  }
+  // Scan on from where the index ends, indexing as the scan goes.
+  LineCursor lines(text_, keys.scanned, section.end);
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool indexing = true;
+  while (lines.Next(begin, end)) {
+    ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
+    if (line.kind != ProfileLine::Kind::Key) continue;
+    line.begin = begin;
+    line.end = end;
+    std::size_t first = begin;
+    // Past 4 GB into a section the index stops, and the rest is scanned at
+    // every look-up.
+    indexing = indexing && keys.Add(line, first);
+    if (indexing) keys.scanned = end;
+    // No earlier key line has the name, or the index would have held it.
+    if (first == begin && NamesEqual(line.name, key)) return line;
+  }
+  if (indexing) keys.scanned = section.end;
+  return std::nullopt;
+}
+
+std::size_t ProfileOutline::FirstOfName(const Section& section, const ProfileLine& line) const {
+  KeyIndex& keys = KeysOf(section);
+  if (line.begin < keys.scanned) return keys.Find(line.name);
+  std::size_t first = line.begin;
+  if (keys.Add(line, first)) {
+    keys.scanned = line.end;
+    return first;
+  }
+  // Past a section of 4 GB: an earlier line of the name is searched for.
+  const auto earlier = FindKey(section, line.name);
+  return earlier ? earlier->begin : line.begin;
+}
+
+}  // namespace rugo

@@ -1,0 +1,147 @@
+// The outline of a word file's text: where its sections are, which headers
+// repeat an earlier name, and which line of a section holds each key. The
+// reader's look-ups and the checker both stand on it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/ProfileLines.h"
+
+namespace rugo {
+
+// A header line: the name of the section it opens and where the line is.
+struct HeaderLine {
+  std::string_view name;
+  std::size_t begin = 0;  // offset of the line
+  std::size_t end = 0;    // offset one past its last byte
+};
+
+// Finds the headers of a text one after the other: the lines whose first
+// non-blank byte is '[' and that hold a ']' later.
+class HeaderFinder {
+ public:
+  explicit HeaderFinder(std::string_view text) : text_(text) {}
+  // The next header, or nullopt when there is none left.
+  std::optional<HeaderLine> Next();
+
+ private:
+  std::string_view text_;
+  std::size_t next_ = 0;    // where to look for the next '['
+  std::size_t nextLf_ = 0;  // the first LF after the last '[' seen
+};
+
+// The sections of a text and the keys in them, found only as far as
+// look-ups need: a look-up may extend the outline, so it is not
+// thread-safe.
+class ProfileOutline {
+ public:
+  // The first occurrence of a section name. The lines before the first
+  // header form the section named "" when one of them is a key line.
+  struct Section {
+    std::string_view name;
+    std::size_t header = 0;  // offset of the header line; of the first key line when headerless
+    std::size_t begin = 0;   // offset of the first line after the header
+    std::size_t end = 0;     // offset of the next header line, or the end of the text
+    bool headerless = false;
+  };
+  // Section numbers j of the sections named "size.j", j written as the
+  // composer writes numbers, in increasing order.
+  using SlotList = std::vector<std::pair<std::int64_t, const Section*>>;
+
+  // Takes a text that must outlive the outline; any bytes at all.
+  explicit ProfileOutline(std::string_view text);
+  ~ProfileOutline();
+  ProfileOutline(const ProfileOutline&) = delete;
+  ProfileOutline& operator=(const ProfileOutline&) = delete;
+
+  std::string_view Text() const { return text_; }
+
+  // The first section named `name` (already trimmed), or nullptr.
+  const Section* FindSection(std::string_view name) const;
+
+  // Every section's first occurrence, in file order.
+  const std::vector<Section>& Sections() const;
+
+  // The sections of slots of the size named `size` (trimmed); empty when
+  // there are none.
+  const SlotList& SlotSections(std::string_view size) const;
+
+  // The first key line of `section` named `key` (already trimmed), a key
+  // without '=' included, or nullopt.
+  std::optional<ProfileLine> FindKey(const Section& section, std::string_view key) const;
+
+  // Calls `visit(const ProfileLine& line, std::size_t first)` for each key
+  // line of `section` in order, `first` being the offset of the section's
+  // first key line of the same name (line.begin when it is the first).
+  template <class Visit>
+  void ForEachKey(const Section& section, Visit&& visit) const {
+    const std::string_view body = text_.substr(section.begin, section.end - section.begin);
+    ForEachLine(body, [&](const ProfileLine& inBody) {
+      if (inBody.kind != ProfileLine::Kind::Key) return;
+      ProfileLine line = inBody;
+      line.begin += section.begin;
+      line.end += section.begin;
+      visit(static_cast<const ProfileLine&>(line), FirstOfName(section, line));
+    });
+  }
+
+  // Lets go of what look-ups learnt about the keys of `section`; for a
+  // caller that has done with it, to keep memory small.
+  void ForgetKeys(const Section& section) const;
+
+ private:
+  class KeyIndex;
+  struct Place {
+    std::uint32_t hash = 0;
+    std::uint32_t section = 0;  // i + 1 for sections_[i], or 0 for a free place
+  };
+
+  std::size_t IndexOf(const Section& section) const {
+    return static_cast<std::size_t>(&section - sections_.data());
+  }
+  KeyIndex& KeysOf(const Section& section) const;
+  // The offset of the first key line of `section` with the name of `line`,
+  // a key line of it, with every key line before `line` seen already.
+  std::size_t FirstOfName(const Section& section, const ProfileLine& line) const;
+  // The first key line named `key` (no ASCII letters in it) that starts in
+  // from ... to, found by searching for the key's bytes; `from` is a line
+  // start or a line end.
+  std::optional<ProfileLine> SearchKey(std::size_t from, std::size_t to,
+                                       std::string_view key) const;
+  // Indexes the next few headers, or notes that there are none left.
+  void IndexMoreSections() const;
+  // Registers the section "" when a key line comes before the first header.
+  void AddHeadless(std::size_t firstHeader) const;
+  // Makes the table large enough for `sections` sections.
+  void ReserveTable(std::size_t sections) const;
+  // The place of the section named `name` (hash `hash`) in the table, or
+  // the free place where it would go.
+  std::size_t PlaceOf(std::string_view name, std::uint32_t hash) const;
+  // Registers a first occurrence in a table with room for it; false when the
+  // name was seen already.
+  bool AddSection(const Section& section, std::uint32_t hash) const;
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  std::string_view text_;
+  mutable std::vector<Section> sections_;  // first occurrences, in file order
+  // Open-addressing table over sections_, at most half full.
+  mutable std::vector<Place> table_;
+  mutable std::vector<std::unique_ptr<KeyIndex>> keys_;  // of sections_[i], once looked into
+  mutable std::unique_ptr<KeyIndex> spare_;              // one forgotten, for reuse
+  // How far the headers have been indexed.
+  mutable HeaderFinder headers_;
+  mutable std::size_t open_ = kNone;  // the section whose end is the next header
+  mutable bool seenHeader_ = false;
+  mutable bool indexed_ = false;  // every header is indexed
+  // Size name -> its slot sections; built on first use.
+  mutable std::unique_ptr<NameMap<SlotList>> slots_;
+};
+
+}  // namespace rugo
