@@ -10,13 +10,7 @@ wine_run=$2
 wine_prefix=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failed=$((failed + 1)); fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 folder="$work/Программы для взрослых"
 mkdir "$folder"
@@ -75,5 +69,4 @@ check "rugo.exe makes phrases from its folder's rugo.ini ($phrases)" \
 check "rugo.exe --check finds the sample word file clean" \
   "$wine_run" "$wine_prefix" "$app/rugo.exe" --check
 echo "$(du -k "$zip" | cut -f1) kB zip, $(du -sk "$app" | cut -f1) kB unpacked"
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done
