@@ -1,5 +1,5 @@
 # The commands of the README. Everything else is CMake's.
-.PHONY: setup build test run fuzz bench package clean
+.PHONY: setup build test test-windows run fuzz bench package windows clean
 
 FUZZ_SECONDS ?= 60
 
@@ -17,6 +17,11 @@ test: build
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+# The engine, rugo.exe and their tests built for 64- and 32-bit Windows
+# with MinGW-w64, and run under Wine.
+test-windows:
+	@scripts/test-windows
 
 # The program alone, optimised, started beside the sample word file.
 run:
@@ -44,5 +49,13 @@ package: setup
 	cmake --preset release
 	cmake --build --preset release --target package
 
+# The Windows program as a folder and a zip, in build-windows64/; Qt for
+# Windows is built first when this machine has none yet.
+windows:
+	@scripts/setup windows
+	scripts/build-qt-windows
+	cmake --preset windows64
+	cmake --build --preset windows64 --target windows_zip
+
 clean:
-	rm -rf build build-release build-sanitize build-fuzz build-bench
+	rm -rf build build-release build-sanitize build-fuzz build-bench build-windows64 build-windows32

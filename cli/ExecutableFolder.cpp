@@ -42,12 +42,16 @@ std::filesystem::path SearchPath(const std::string& name) {
 
 std::filesystem::path ExecutableFolder(const char* argv0, std::string& whyNot) {
   const std::string reported = ExecutablePath();
-  if (!reported.empty()) return std::filesystem::path(reported).parent_path();
 #ifdef _WIN32
+  // UTF-8, which a plain std::string path on Windows is not taken for.
+  if (!reported.empty()) {
+    return std::filesystem::path(std::u8string(reported.begin(), reported.end())).parent_path();
+  }
   (void)argv0;
   whyNot = "the system does not say where rugo is";
   return {};
 #else
+  if (!reported.empty()) return std::filesystem::path(reported).parent_path();
   const std::string started = argv0 != nullptr ? argv0 : "";
   if (started.empty()) {
     whyNot = "the system does not say where rugo is, nor how it was started";

@@ -22,6 +22,10 @@
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
 
+#ifdef _WIN32
+#include "cli/WindowsEntry.h"
+#endif
+
 namespace {
 
 constexpr int kExitFindings = 1;
@@ -70,7 +74,15 @@ int CannotRead(const WordFileName& file, const std::string& why) {
 // with the reason, when rugo cannot tell where it is.
 std::string DefaultWordFile(const char* argv0, std::string& whyNot) {
   const std::filesystem::path folder = rugo::ExecutableFolder(argv0, whyNot);
-  return folder.empty() ? std::string() : (folder / "rugo.ini").string();
+  if (folder.empty()) return {};
+#ifdef _WIN32
+  // Paths are UTF-8 inside rugo; a plain std::string of a path would be in
+  // the ANSI code page, which cannot hold every name.
+  const std::u8string beside = (folder / u8"rugo.ini").u8string();
+  return std::string(beside.begin(), beside.end());
+#else
+  return (folder / "rugo.ini").string();
+#endif
 }
 
 int Finish() {
@@ -272,6 +284,11 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  rugo::cli::WindowsEntry entry;
+  argc = entry.argc();
+  argv = entry.argv();
+#endif
   try {
     return Run(argc, argv);
   } catch (const std::exception& error) {

@@ -5,8 +5,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
+
+#include "engine/WideText.h"
 #else
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -18,44 +19,141 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 namespace rugo {
 namespace {
 
 #ifdef _WIN32
-using NativeStat = struct _stat64;
+// What the open handle tells of a file.
+struct NativeStat {
+  BY_HANDLE_FILE_INFORMATION info;
+  DWORD type;               // FILE_TYPE_DISK for a file or folder on a disk
+  std::int64_t changeTime;  // FILETIME units; 0 when the file system keeps none
+};
+
+// errno for a Win32 error, as the C run-time maps them, so that the reasons
+// read as on other systems.
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    default:
+      return EIO;
+  }
+}
+
+HANDLE OpenHandle(const std::string& path, DWORD access, DWORD flags) {
+  // Others may go on reading, writing, renaming and deleting the file.
+  return CreateFileW(WideFromUtf8(path).c_str(), access,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     flags, nullptr);
+}
+
+bool StatHandle(HANDLE handle, NativeStat& st) {
+  st.type = GetFileType(handle);
+  if (!GetFileInformationByHandle(handle, &st.info)) {
+    errno = ErrnoOf(GetLastError());
+    return false;
+  }
+  FILE_BASIC_INFO basic{};
+  st.changeTime = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)
+                      ? basic.ChangeTime.QuadPart
+                      : 0;
+  return true;
+}
 
 int StatPath(const std::string& path, NativeStat& st) {
-  return _wstat64(std::filesystem::u8path(path).c_str(), &st);
+  // Attributes only, which no other program's sharing mode refuses; folders
+  // open too, to be told apart below.
+  const HANDLE handle = OpenHandle(path, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  const bool ok = StatHandle(handle, st);
+  CloseHandle(handle);
+  return ok ? 0 : -1;
 }
 int OpenForReading(const std::string& path) {
-  return _wopen(std::filesystem::u8path(path).c_str(), _O_RDONLY | _O_BINARY);
+  const HANDLE handle = OpenHandle(path, GENERIC_READ, FILE_FLAG_SEQUENTIAL_SCAN);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // A folder cannot be opened as a file; say so as other systems do.
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+    const bool folder = error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    errno = folder ? EISDIR : ErrnoOf(error);
+    return -1;
+  }
+  // A descriptor owns the handle from here on and closes it.
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    errno = EMFILE;
+  }
+  return fd;
 }
-int StatOpen(int fd, NativeStat& st) { return _fstat64(fd, &st); }
+// The C run-time gives the handle as an integer.
+HANDLE HandleOf(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
+}
+int StatOpen(int fd, NativeStat& st) { return StatHandle(HandleOf(fd), st) ? 0 : -1; }
 long long ReadSome(int fd, char* buffer, std::size_t size) {
-  return _read(fd, buffer, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
+  DWORD got = 0;
+  const auto wanted = static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size);
+  if (!ReadFile(HandleOf(fd), buffer, wanted, &got, nullptr)) {
+    errno = ErrnoOf(GetLastError());
+    return -1;
+  }
+  return got;
 }
 void CloseFile(int fd) { _close(fd); }
-bool IsRegular(const NativeStat& st) { return (st.st_mode & _S_IFMT) == _S_IFREG; }
-bool IsDirectory(const NativeStat& st) { return (st.st_mode & _S_IFMT) == _S_IFDIR; }
+bool IsRegular(const NativeStat& st) {
+  return st.type == FILE_TYPE_DISK && (st.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+bool IsDirectory(const NativeStat& st) {
+  return (st.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 std::string ExecutablePathOfProcess() {
   std::wstring buffer(32768, L'\0');
   const DWORD length =
       GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
   if (length == 0 || length >= buffer.size()) return {};
   buffer.resize(length);
-  const auto u8 = std::filesystem::path(buffer).u8string();
-  return std::string(u8.begin(), u8.end());
+  return Utf8FromWide(buffer);
+}
+
+std::uint64_t Join(DWORD high, DWORD low) { return std::uint64_t{high} << 32 | low; }
+
+// FILETIME units (100 ns since 1601-01-01 UTC) as nanoseconds since 1970.
+std::int64_t Nanoseconds(std::int64_t fileTime) {
+  constexpr std::int64_t k1601To1970 = 116'444'736'000'000'000;
+  return (fileTime - k1601To1970) * 100;
 }
 
 FileStamp StampFrom(const NativeStat& st) {
-  // Windows keeps no inode here, and st_ctime is the creation time: the later
-  // of it and the last-write time is the nearest to a change time there is.
-  const auto modified = static_cast<std::int64_t>(st.st_mtime) * 1'000'000'000;
-  const auto created = static_cast<std::int64_t>(st.st_ctime) * 1'000'000'000;
-  return FileStamp{static_cast<std::uint64_t>(st.st_dev), 0, static_cast<std::uint64_t>(st.st_size),
-                   modified, modified > created ? modified : created};
+  const auto& info = st.info;
+  const auto modified = static_cast<std::int64_t>(
+      Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+  // Without a change time (FAT keeps none) the last write stands in for it.
+  const std::int64_t changed = st.changeTime != 0 ? st.changeTime : modified;
+  return FileStamp{info.dwVolumeSerialNumber, Join(info.nFileIndexHigh, info.nFileIndexLow),
+                   Join(info.nFileSizeHigh, info.nFileSizeLow), Nanoseconds(modified),
+                   Nanoseconds(changed)};
 }
 #else
 using NativeStat = struct stat;
@@ -145,6 +243,13 @@ char* AllocateBytes(std::size_t capacity) {
   return static_cast<char*>(bytes);
 }
 
+// a + b, for a buffer's size; one that the address space cannot hold is
+// out of memory.
+std::size_t Sum(std::size_t a, std::size_t b) {
+  if (a > std::numeric_limits<std::size_t>::max() - b) throw std::bad_alloc();
+  return a + b;
+}
+
 }  // namespace
 
 void FileBytes::Release::operator()(char* bytes) const { std::free(bytes); }
@@ -202,6 +307,9 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
   };
   if (file.get() < 0) return fail();
   const FileStamp before = StampFrom(st);
+  // More bytes than the address space holds (a 32-bit build's, say) cannot
+  // be read whole.
+  if (before.size >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
   // The size is a hint only: the file may grow or shrink while it is read.
   const auto expected = static_cast<std::size_t>(before.size);
 
@@ -229,7 +337,7 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
         ended = count == 0;
         bytes = std::move(*previous);
         bytes.SetSize(filled);
-        if (filled + count >= bytes.capacity()) bytes.Grow(filled + count + expected + 1);
+        if (filled + count >= bytes.capacity()) bytes.Grow(Sum(filled + count, expected + 1));
         std::memcpy(bytes.data() + filled, piece.get(), count);
         filled += count;
         break;
@@ -243,7 +351,7 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
     bytes = FileBytes::WithCapacity(expected + 1);
   }
   while (!ended) {
-    if (filled == bytes.capacity()) bytes.Grow(bytes.capacity() * 2);
+    if (filled == bytes.capacity()) bytes.Grow(Sum(bytes.capacity(), bytes.capacity()));
     const long long got = ReadSome(file.get(), bytes.data() + filled, bytes.capacity() - filled);
     if (got < 0) {
       reason = std::strerror(errno);

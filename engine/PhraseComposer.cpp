@@ -5,8 +5,10 @@
 namespace rugo {
 namespace {
 
-// Slots left before the composer asks which of them have sections: short
-// sizes are read slot by slot, as they cost no more that way.
+// Slots left before the composer asks which of them have sections. The
+// reader can answer that only after indexing every header of the file, where
+// reading slot by slot indexes only as far as the sections asked for; so the
+// question is kept for runs of slots long enough to pass over.
 constexpr std::int64_t kPassOverFrom = 64;
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// SSE2 as GCC and Clang tell it, and as MSVC does (x64 always has it).
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define RUGO_HAVE_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -227,7 +229,7 @@ bool IsValidUtf8(std::string_view bytes) {
     // Blocks of bytes at a time while they are ASCII and two-byte sequences
     // (the Cyrillic letters among them). Bits 7, 6 and 5 of each byte tell
     // its class: 0xxxxxxx ASCII, 10xxxxxx continuation, 110xxxxx lead of two.
-#if defined(__SSE2__)
+#ifdef RUGO_HAVE_SSE2
     // Sixteen bytes, one bit of each byte per mask.
     unsigned pendingLeads = 0;  // bit 0: the last byte read was a lead byte
     while (end - p >= 16) {

@@ -1,5 +1,7 @@
-// The application object: its title, the word processing of exceptions that
-// escape an event handler, and the program's font.
+// The application object: the connection to the display (or one line and an
+// exit status when there is none), the program's names, window icon and font,
+// the folder of its executable, its title, and the exception box for an
+// exception that escapes an event handler.
 #pragma once
 
 #include <QApplication>

@@ -134,8 +134,9 @@ void TfrmMain::lblMailClick() { QDesktopServices::openUrl(QUrl(MailTarget())); }
 void TfrmMain::lblWebClick() { QDesktopServices::openUrl(QUrl(WebTarget())); }
 
 void TfrmMain::RequestClose() {
-  // Like a close request on the original: it takes effect when an event loop
-  // next takes it from the queue, and the window never appears meanwhile.
+  // Start-up goes on: the close is queued, and happens when an event loop
+  // next runs (the age question's, when it follows), which ends the program.
+  // Until then the window is kept off the screen.
   closeRequested_ = true;
   setAttribute(Qt::WA_DontShowOnScreen);
   QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -1,6 +1,8 @@
 // The terminal tool as a user runs it.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -11,18 +13,19 @@
 
 #include "engine/IniFile.h"
 #include "engine/PhraseComposer.h"
+#include "tests/support/FileTimes.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
 namespace {
 
+using test::Outcome;
 using test::TempDir;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+// Why a case does not run on Windows: it needs a POSIX shell and its files.
+constexpr const char* kNeedsPosixShell =
+    "the case needs a POSIX shell's redirections and /dev, /proc or bash";
 
 std::string ShellQuoted(const std::string& word) {
   std::string quoted = "'";
@@ -33,10 +36,15 @@ std::string ShellQuoted(const std::string& word) {
 // Runs `executable` with `args` and no standard input; `redirections` come
 // after the ones that capture its output, so that they can replace them
 // (">&-" closes standard output), and `wrapper` is a shell command that runs
-// the program as its last argument does ("ulimit -v 100000; exec").
+// the program as its last argument does ("ulimit -v 100000; exec"). On
+// Windows there is no shell to give them to: the program is started directly.
 Outcome RunRugo(const std::vector<std::string>& args,
                 const std::string& executable = RUGO_EXECUTABLE,
                 const std::string& redirections = "", const std::string& wrapper = "") {
+#ifdef _WIN32
+  if (!redirections.empty() || !wrapper.empty()) ADD_FAILURE() << kNeedsPosixShell;
+  return test::RunProgram(executable, args);
+#else
   const TempDir scratch;
   std::string command = ShellQuoted(executable);
   for (const auto& arg : args) command += " " + ShellQuoted(arg);
@@ -49,6 +57,7 @@ Outcome RunRugo(const std::vector<std::string>& args,
   outcome.out = test::ReadBytes(scratch.File("out"));
   outcome.err = test::ReadBytes(scratch.File("err"));
   return outcome;
+#endif
 }
 
 const char* const kFixture =
@@ -79,11 +88,13 @@ TEST(Rugo, SeededPhrasesMatchTheProgramsPresses) {
       expected += ComposePhrase(reader, 1, random) + "\n";
     }
     EXPECT_EQ(run.out, expected);
+#ifndef _WIN32
     // The same file on standard input makes the same phrases.
     EXPECT_EQ(RunRugo({"--file", "-", "--seed", seed, "--size", size, "--count", count},
                       RUGO_EXECUTABLE, "<" + ShellQuoted(file))
                   .out,
               expected);
+#endif
   }
   // Same seed, same lines, whether values follow their options or an '='
   // (a value that starts with '-' included); an empty phrase is an empty line.
@@ -239,16 +250,26 @@ TEST(Rugo, WarnsAboutASizeWithoutPhrases) {
             "phrases are empty\n");
 }
 
+// rugo's own file name: rugo, or rugo.exe on Windows.
+std::string ExecutableName() { return test::Utf8Of(test::PathOf(RUGO_EXECUTABLE).filename()); }
+
 TEST(Rugo, FindsTheWordFileBesideItsRealExecutable) {
   const TempDir dir;
   std::filesystem::create_directory(dir.File("app"));
   std::filesystem::create_directory(dir.File("bin"));
-  const std::string copy = dir.File("app/rugo");
-  std::filesystem::copy_file(RUGO_EXECUTABLE, copy);
+  const std::string copy = dir.File("app/" + ExecutableName());
+  std::filesystem::copy_file(test::PathOf(RUGO_EXECUTABLE), test::PathOf(copy));
   dir.Write("app/rugo.ini", kFixture);
+  std::vector<std::string> started = {copy};
+#ifdef _WIN32
+  // GetModuleFileNameW names a program by the path it was started by, a
+  // link's own, and Windows users start programs by shortcuts, not links.
+#else
   std::filesystem::create_symlink(copy, dir.File("bin/rugo"));
   dir.Write("bin/rugo.ini", "[config]\ncount=1\n[1]\nname=Wrong\n");
-  for (const std::string& executable : {copy, dir.File("bin/rugo")}) {
+  started.push_back(dir.File("bin/rugo"));
+#endif
+  for (const std::string& executable : started) {
     SCOPED_TRACE(executable);
     EXPECT_EQ(RunRugo({"--list"}, executable).out,
               RunRugo({"--list", "--file", dir.File("app/rugo.ini")}).out);
@@ -257,7 +278,9 @@ TEST(Rugo, FindsTheWordFileBesideItsRealExecutable) {
   // Without /proc the system does not say where rugo is: it is found as the
   // shell found it, through PATH or the path it was started by, and never
   // in the current folder.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(_WIN32)
+  std::cout << "[ SKIPPED  ] without /proc: Windows always says where a program is\n";
+#elif defined(__SANITIZE_ADDRESS__)
   std::cout << "[ SKIPPED  ] without /proc: the address sanitizer cannot run there\n";
 #else
   std::filesystem::create_directory(dir.File("cwd"));
@@ -292,13 +315,36 @@ TEST(Rugo, FindsTheWordFileBesideItsRealExecutable) {
   }
 #endif
 
-  std::filesystem::remove(dir.File("app/rugo.ini"));
+  std::filesystem::remove(test::PathOf(dir.File("app/rugo.ini")));
   const Outcome missing = RunRugo({}, copy);
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "rugo: cannot read word file '" + dir.File("app/rugo.ini") +
-                             "': No such file or directory\n");
+  const std::string expected =
+      test::Utf8Of(test::PathOf(dir.File("app/rugo.ini")).make_preferred());
+  EXPECT_EQ(missing.err,
+            "rugo: cannot read word file '" + expected + "': No such file or directory\n");
 }
 
+// A word file in a folder named in Cyrillic, found beside rugo and by --file.
+TEST(Rugo, FindsAWordFileInAFolderOfAnyName) {
+  const TempDir dir;
+  const std::string name = "\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xB0 \xCE\xBB";  // "Слова λ"
+  const std::string folder = dir.File(name);
+  std::filesystem::create_directory(test::PathOf(folder));
+  const std::string copy = folder + "/" + ExecutableName();
+  std::filesystem::copy_file(test::PathOf(RUGO_EXECUTABLE), test::PathOf(copy));
+  const std::string file = dir.Write(name + "/rugo.ini", kFixture);
+  const std::string sizes = RunRugo({"--list", "--file", file}).out;
+  EXPECT_NE(sizes.find("\xD0\x92\xD1\x82\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB9"),
+            std::string::npos);  // "Второй"
+  EXPECT_EQ(RunRugo({"--list"}, copy).out, sizes);
+  const Outcome missing =
+      RunRugo({"--file", folder + "/\xD0\xBD\xD0\xB5\xD1\x82.ini"});  // "нет.ini"
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "rugo: cannot read word file '" + folder +
+                             "/\xD0\xBD\xD0\xB5\xD1\x82.ini': No such file or directory\n");
+}
+
+#ifndef _WIN32
 // `lines` with `from` at the start of each replaced by `to`.
 std::string Reprefixed(const std::string& lines, const std::string& from, const std::string& to) {
   std::istringstream in(lines);
@@ -308,6 +354,7 @@ std::string Reprefixed(const std::string& lines, const std::string& from, const 
   }
   return out;
 }
+#endif
 
 TEST(Rugo, ChecksAWordFile) {
   const Outcome sample = RunRugo({"--check", "--file", RUGO_SAMPLE_WORD_FILE});
@@ -335,11 +382,13 @@ TEST(Rugo, ChecksAWordFile) {
     std::string out;
   };
   const Case cases[] = {
+#ifndef _WIN32
       {{"--check", "--file", "-"},
        "<" + ShellQuoted(problems),
        Reprefixed(run.out, problems, "(standard input)")},
-      {{"--check", "--file", named}, "", "'" + named + "'" + said},
       {{"--check", "--file", "-"}, "<" + ShellQuoted(named), "(standard input)" + said},
+#endif
+      {{"--check", "--file", named}, "", "'" + named + "'" + said},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -368,6 +417,7 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
        "rugo: cannot read word file '/nonexistent': No such file or directory\n"},
       {{"--list", "--file", dir.File("folder.ini")},
        "rugo: cannot read word file '" + dir.File("folder.ini") + "': Is a directory\n"},
+#ifndef _WIN32
       // Opens, but cannot be read: the same everywhere.
       {{"--file", "/proc/self/mem"},
        "rugo: cannot read word file '/proc/self/mem': Input/output error\n"},
@@ -383,6 +433,7 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
       {{"--check", "--file", "-"},
        "rugo: cannot read the word file on standard input: Is a directory\n",
        "</"},
+#endif
       // Names are quoted as a shell would take them back.
       {{"--list", "--file", strange},
        "rugo: cannot read word file " + strangeQuoted + ": No such file or directory\n"},
@@ -441,14 +492,23 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
 }
 
 TEST(Rugo, AWordFileTooLargeForMemoryIsNamed) {
+#ifdef _WIN32
+  // There is no shell to limit the address space with: only a 32-bit build
+  // addresses less than the file.
+  if constexpr (sizeof(void*) > 4) {
+    GTEST_SKIP() << "a 64-bit address space cannot be limited here without a POSIX shell";
+  }
+#endif
   const TempDir dir;
   // Sparse: it takes no room on the disk.
-  const std::string huge = dir.File("huge.ini");
-  dir.Write("huge.ini", "");
-  std::error_code error;
-  std::filesystem::resize_file(huge, std::uintmax_t{4} << 40, error);
-  if (error) GTEST_SKIP() << "no sparse file of 4 TiB here: " << error.message();
-#if defined(__SANITIZE_ADDRESS__)
+  const std::string huge = dir.Write("huge.ini", "");
+  if (!test::SetFileSize(huge, std::uint64_t{4} << 40)) {
+    GTEST_SKIP() << "no sparse file of 4 TiB here";
+  }
+#if defined(_WIN32)
+  // 4 TiB is more than a 32-bit program can address.
+  const std::string lowMemory;
+#elif defined(__SANITIZE_ADDRESS__)
   // The sanitizer's allocator refuses a request that large.
   const std::string lowMemory = "ASAN_OPTIONS=$ASAN_OPTIONS:allocator_may_return_null=1";
 #else
@@ -472,7 +532,9 @@ TEST(Rugo, AWordFileTooLargeForMemoryIsNamed) {
 }
 
 TEST(Rugo, AWordFileWhoseBytesFitButNotTheirReadingIsNamed) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(_WIN32)
+  GTEST_SKIP() << kNeedsPosixShell;
+#elif defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers need more address space than any such limit leaves";
 #endif
   constexpr std::size_t kMiB = std::size_t{1} << 20;
@@ -529,6 +591,9 @@ TEST(Rugo, HelpAndVersion) {
 }
 
 TEST(Rugo, OutputThatCannotBeWrittenIsAnError) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNeedsPosixShell;
+#endif
   const TempDir dir;
   const std::string file = dir.Write("words.ini", kFixture);
   const std::string problems = RUGO_TEST_DATA "/check-problems.ini";
@@ -551,6 +616,9 @@ TEST(Rugo, OutputThatCannotBeWrittenIsAnError) {
 }
 
 TEST(Rugo, BashCompletesOptionsFilesAndSizes) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNeedsPosixShell;
+#endif
   const TempDir dir;
   const std::string file = dir.Write("words.ini", kFixture);
   dir.Write("notes.txt", "");

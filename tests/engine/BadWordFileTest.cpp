@@ -1,8 +1,10 @@
 // Word files that no author means to write: the reader never fails, every
 // read gives its default or a value in valid UTF-8, and phrases still come.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +164,7 @@ TEST(BadWordFile, GigabyteFileIsReadLikeAnyOther) {
   EXPECT_EQ(ini.LoadCount(), 1u);
 }
 
+#ifndef _WIN32
 // Limits the process's address space to what it takes now and `roomBytes`
 // more, so that a larger request fails as it would on a machine without the
 // memory.
@@ -177,6 +180,8 @@ void LeaveRoom(std::size_t roomBytes) {
   }
 }
 
+#endif
+
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kAddressSanitizer = true;
 #else
@@ -184,6 +189,11 @@ constexpr bool kAddressSanitizer = false;
 #endif
 
 TEST(BadWordFile, FileLargerThanMemoryReadsAsUnreadable) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the address space is limited through setrlimit and /proc, which Windows has "
+                  "not; IniFile.FileBeyondThe32BitAddressSpaceReadsAsUnreadable is the 32-bit "
+                  "build's case";
+#else
   constexpr std::size_t kMiB = std::size_t{1} << 20;
   const std::string header = "[config]\ncount=1\n[1]\nname=Big\ncount=1\n[1.1]\n1=x\n";
   struct Case {
@@ -234,6 +244,7 @@ TEST(BadWordFile, FileLargerThanMemoryReadsAsUnreadable) {
         },
         ::testing::ExitedWithCode(0), "");
   }
+#endif
 }
 
 }  // namespace

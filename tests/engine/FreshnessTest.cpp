@@ -1,17 +1,17 @@
 // Every read must see the word file as it is at that moment.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/IniFile.h"
+#include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
 namespace {
 
+using test::ModificationTime;
+using test::SetModificationTime;
 using test::TempDir;
 
 constexpr std::int64_t kSecondNs = 1'000'000'000;
@@ -20,17 +20,6 @@ constexpr std::int64_t kSecondNs = 1'000'000'000;
 // just written look that much older.
 TIniFile::Clock Ahead(std::int64_t offsetNs) {
   return [offsetNs] { return NowNs() + offsetNs; };
-}
-
-void SetModificationTime(const std::string& path, const struct timespec& when) {
-  const struct timespec times[2] = {when, when};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-struct timespec ModificationTime(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(stat(path.c_str(), &st), 0);
-  return st.st_mtim;
 }
 
 TEST(Freshness, SettledFileIsParsedOnceAndStillSeesChanges) {
@@ -44,7 +33,7 @@ TEST(Freshness, SettledFileIsParsedOnceAndStillSeesChanges) {
 
   // Same size, modification time put back as it was: only the inode change
   // time tells.
-  const struct timespec before = ModificationTime(path);
+  const std::int64_t before = ModificationTime(path);
   dir.Write("rugo.ini", "[s]\nk=2\n");
   SetModificationTime(path, before);
   EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
@@ -66,9 +55,9 @@ TEST(Freshness, HandSetModificationTimeNeitherDefeatsNorFoolsTheSavedParse) {
     SCOPED_TRACE(c.what);
     const TempDir dir;
     const std::string path = dir.Write("rugo.ini", "[s]\nk=1\n");
-    const std::int64_t whenNs = NowNs() + c.offsetNs;
-    const struct timespec when = {static_cast<time_t>(whenNs / kSecondNs), 0};
-    SetModificationTime(path, when);
+    // In whole seconds.
+    const std::int64_t whenNs = (NowNs() + c.offsetNs) / kSecondNs * kSecondNs;
+    test::SetModificationTimeSince1970(path, whenNs);
     const TIniFile ini(path, Ahead(10 * kSecondNs));
     EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
     EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
@@ -76,7 +65,7 @@ TEST(Freshness, HandSetModificationTimeNeitherDefeatsNorFoolsTheSavedParse) {
 
     // An edit of the same size under the same hand-set time is still seen.
     dir.Write("rugo.ini", "[s]\nk=2\n");
-    SetModificationTime(path, when);
+    test::SetModificationTimeSince1970(path, whenNs);
     EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
     EXPECT_EQ(ini.LoadCount(), 2u);
   }
@@ -124,7 +113,7 @@ TEST(Freshness, ReplacedTruncatedAndDeletedFilesAreSeen) {
   // Another file of the same size and time renamed over it.
   const std::string other = dir.Write("other.ini", "[s]\nk=2\n");
   SetModificationTime(other, ModificationTime(path));
-  ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+  std::filesystem::rename(test::PathOf(other), test::PathOf(path));
   EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
 
   dir.Write("rugo.ini", "[s]\nk=");
@@ -149,11 +138,11 @@ TEST(Freshness, LinkRetargetedToAnotherFileIsSeen) {
   const std::string second = dir.Write("second.ini", "[s]\nk=2\n");
   SetModificationTime(second, ModificationTime(first));
   const std::string link = dir.File("rugo.ini");
-  std::filesystem::create_symlink(first, link);
+  if (!test::MakeFileLink(first, link)) GTEST_SKIP() << test::kNoFileLinks;
   const TIniFile ini(link, Ahead(10 * kSecondNs));
   EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
-  std::filesystem::remove(link);
-  std::filesystem::create_symlink(second, link);
+  std::filesystem::remove(test::PathOf(link));
+  ASSERT_TRUE(test::MakeFileLink(second, link));
   EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
 }
 

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include "engine/WideText.h"
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "engine/IniFile.h"
+#include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -64,6 +71,7 @@ TEST(IniFile, FollowsTheFinerPointsOfTheSyntax) {
       {"bracket without close is a key line", "[s]\n[x=1\nk=v", "s", "[x", "1"},
       {"bracket without close keeps the section", "[s]\n[x\nk=v", "s", "k", "v"},
       {"keys before any header", "k=v\n[s]\nk=w", "", "k", "v"},
+      {"comments before [] make no section", "; note\n\n  ;k=w\n[]\nk=v", "", "k", "v"},
       // Keys and values.
       {"first equals sign splits", "[s]\na=b=c", "s", "a", "b=c"},
       {"empty key name", "[s]\n=V", "s", "", "V"},
@@ -163,7 +171,7 @@ TEST(IniFile, CutsLongValuesTo2047Units) {
     utf16 += static_cast<char>(unit >> 8);
   }
   const TIniFile wide(dir.Write("utf16.ini", utf16));
-  EXPECT_EQ(wide.ReadString("s", "k", ""), expected.substr(0, 2047 * 2));
+  EXPECT_EQ(wide.ReadString("s", "k", ""), expected.substr(0, std::size_t{2047} * 2));
 }
 
 TEST(IniFile, GivesDefaultsWhenThereIsNoReadableFile) {
@@ -177,22 +185,56 @@ TEST(IniFile, GivesDefaultsWhenThereIsNoReadableFile) {
   }
   EXPECT_FALSE(IsRegularFile(dir.File("rugo.ini")));
   EXPECT_FALSE(IsRegularFile(dir.File("missing.ini")));
+}
 
+TEST(IniFile, ReadsAFileThroughALink) {
+  const TempDir dir;
   const std::string file = dir.Write("file.ini", "[s]\nk=v");
   const std::string link = dir.File("link.ini");
-  std::filesystem::create_symlink(file, link);
+  if (!test::MakeFileLink(file, link)) GTEST_SKIP() << test::kNoFileLinks;
   EXPECT_TRUE(IsRegularFile(file));
   EXPECT_TRUE(IsRegularFile(link));
   EXPECT_EQ(TIniFile(link).ReadString("s", "k", ""), "v");
 }
 
 TEST(IniFile, UnreadableFileGivesDefaults) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const TempDir dir;
   const std::string path = dir.Write("rugo.ini", "[s]\nk=v");
+#ifdef _WIN32
+  // Held open by another program that lets no one else read it.
+  const HANDLE lock = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+#else
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   chmod(path.c_str(), 0);
+#endif
   EXPECT_TRUE(IsRegularFile(path));
   EXPECT_EQ(TIniFile(path).ReadString("s", "k", kDefault), kDefault);
+  EXPECT_EQ(WhyUnreadable(path), "Permission denied");
+#ifdef _WIN32
+  CloseHandle(lock);
+  EXPECT_EQ(TIniFile(path).ReadString("s", "k", kDefault), "v");
+#endif
+}
+
+// More bytes than a 32-bit build can address. Other builds limit their
+// address space for the same, in BadWordFile.FileLargerThanMemoryReadsAsUnreadable.
+TEST(IniFile, FileBeyondThe32BitAddressSpaceReadsAsUnreadable) {
+  if constexpr (sizeof(void*) > 4) {
+    GTEST_SKIP() << "a 64-bit address space holds any file this test can make";
+  }
+  const TempDir dir;
+  const std::string path = dir.Write("rugo.ini", "[s]\nk=v\n");
+  ASSERT_TRUE(test::SetFileSize(path, (std::uint64_t{1} << 32) + (1 << 20)));
+  std::string why;
+  EXPECT_FALSE(ReadWholeFile(path, &why));
+  EXPECT_EQ(why, kTooLargeForMemory);
+  const TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("s", "k", kDefault), kDefault);
+  // Cut back to its first bytes, it reads again.
+  ASSERT_TRUE(test::SetFileSize(path, 8));
+  EXPECT_EQ(ini.ReadString("s", "k", kDefault), "v");
 }
 
 }  // namespace

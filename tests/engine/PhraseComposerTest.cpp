@@ -33,11 +33,25 @@ class RecordingReader final : public ProfileReader {
   Values values_;
 };
 
-TEST(RandomSource, FirstDrawsAfterSeedZeroAre0And346) {
-  RandomSource random;
-  random.SeedRandom(0);
-  EXPECT_EQ(random.Draw(), 0);
-  EXPECT_EQ(random.Draw(), 346);
+TEST(RandomSource, FirstDrawsFollowTheFormula) {
+  // Worked out by hand from s <- s * 0x0000015A00004E35 + 1 (mod 2^64), the
+  // draw being bits 32 to 62 of the new state.
+  struct Case {
+    const char* what;
+    std::uint32_t seed;
+    std::int32_t draws[2];  // the first two
+  };
+  const Case cases[] = {
+      {"seed 0", 0, {0, 346}},
+      // A seed sign-extended into the high half would draw 2147483301 first.
+      {"seed 0xFFFFFFFF fills the low half only", 0xFFFFFFFFu, {19674, 386986254}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RandomSource random;
+    random.SeedRandom(c.seed);
+    for (const std::int32_t draw : c.draws) EXPECT_EQ(random.Draw(), draw);
+  }
 }
 
 TEST(RandomSource, PicksStayInRangeAndZeroCostsNoDraw) {
@@ -54,9 +68,6 @@ TEST(RandomSource, PicksStayInRangeAndZeroCostsNoDraw) {
     EXPECT_GE(negative, 0);
     EXPECT_LE(negative, 2);
   }
-  // The seed fills only the low half of the state: a full 32-bit seed.
-  random.SeedRandom(0xFFFFFFFFu);
-  EXPECT_GE(random.Draw(), 0);
 }
 
 TEST(RandomSource, SkipEqualsThatManyDraws) {
@@ -86,18 +97,22 @@ class EveryRead final : public ProfileReader {
 
 TEST(ComposePhrase, PassingOverSlotsWithoutSectionsChangesNothing) {
   const test::TempDir dir;
-  const TIniFile file(
-      dir.Write("rugo.ini",
-                "[1]\ncount=40\n[1.1]\ncount=3\n1=a\n2=b\n3=c\n[1.7]\ncount=-2\n1=d\n2=e\n"
-                "[1.8]\ncount=0\n1=f\n[1.40]\ncount=5\n1=g\n3=h\n[1.41]\n1=never\n[1.x]\n1=no\n"
-                "[2]\ncount=3\n"));
+  // Runs of 64 slots and more without sections are passed over: size 1 from
+  // slot 41 to 105 and from 151 to 236 (64 slots before its last), then slot
+  // by slot; size 4 from its first slot to its last.
+  const TIniFile file(dir.Write(
+      "rugo.ini",
+      "[1]\ncount=300\n[1.1]\ncount=3\n1=a\n2=b\n3=c\n[1.7]\ncount=-2\n1=d\n2=e\n"
+      "[1.8]\ncount=0\n1=f\n[1.40]\ncount=5\n1=g\n3=h\n[1.105]\n1=i\n[ 1.150 ]\ncount=2\n1=j\n"
+      "[1.0200]\n1=no\n[1.236]\n1=k\n[1.240]\n1=l\n[1.300]\n1=m\n[1.301]\n1=never\n[1.x]\n1=no\n"
+      "[2]\ncount=3\n[4]\ncount=130\n[4.130]\n1=z\n[4.131]\n1=never\n"));
   const EveryRead slow(file);
   for (std::uint32_t seed : {0u, 1u, 77u, 4000000000u}) {
-    for (std::int32_t size : {1, 2, 3}) {
+    for (std::int32_t size : {1, 2, 3, 4}) {
       RandomSource fast;
       fast.SeedRandom(seed);
       RandomSource reference = fast;
-      for (int press = 0; press < 20; ++press) {
+      for (int press = 0; press < 10; ++press) {
         EXPECT_EQ(ComposePhrase(file, size, fast), ComposePhrase(slow, size, reference));
       }
       EXPECT_EQ(fast, reference);
@@ -187,29 +202,37 @@ TEST(ComposePhrase, FallsBackToDefaults) {
   }
 }
 
-// The distinct phrases of size 1 that 200 presses after `seed` make.
-std::set<std::string> PhrasesOf(const ProfileReader& reader, std::uint32_t seed) {
-  RandomSource random;
-  random.SeedRandom(seed);
-  std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(ComposePhrase(reader, 1, random));
-  return seen;
-}
-
-TEST(ComposePhrase, NegativeFragmentCountPicksAmongItsKeys) {
-  const RecordingReader reader({{{"1", "count"}, "1"},
-                                {{"1.1", "count"}, "-3"},
-                                {{"1.1", "1"}, "1"},
-                                {{"1.1", "2"}, "2"},
-                                {{"1.1", "3"}, "3"},
-                                {{"1.1", "4"}, "4"}});
-  EXPECT_EQ(PhrasesOf(reader, 1), (std::set<std::string>{"1", "2", "3"}));
-}
-
-TEST(ComposePhrase, LargerFragmentCountSometimesAddsNothing) {
-  const RecordingReader reader(
-      {{{"1", "count"}, "1"}, {{"1.1", "count"}, "4"}, {{"1.1", "1"}, "a"}, {{"1.1", "2"}, "b"}});
-  EXPECT_EQ(PhrasesOf(reader, 3), (std::set<std::string>{"", "a", "b"}));
+TEST(ComposePhrase, FragmentCountBoundsThePick) {
+  struct Case {
+    const char* what;
+    RecordingReader::Values values;
+    std::uint32_t seed;
+    std::set<std::string> phrases;  // the distinct phrases of 200 presses
+  };
+  const Case cases[] = {
+      {"negative count picks among its keys",
+       {{{"1", "count"}, "1"},
+        {{"1.1", "count"}, "-3"},
+        {{"1.1", "1"}, "1"},
+        {{"1.1", "2"}, "2"},
+        {{"1.1", "3"}, "3"},
+        {{"1.1", "4"}, "4"}},
+       1,
+       {"1", "2", "3"}},
+      {"larger count sometimes adds nothing",
+       {{{"1", "count"}, "1"}, {{"1.1", "count"}, "4"}, {{"1.1", "1"}, "a"}, {{"1.1", "2"}, "b"}},
+       3,
+       {"", "a", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RecordingReader reader(c.values);
+    RandomSource random;
+    random.SeedRandom(c.seed);
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(ComposePhrase(reader, 1, random));
+    EXPECT_EQ(seen, c.phrases);
+  }
 }
 
 TEST(ComposePhrase, MostNegativeFragmentCountReadsKeyPast32Bits) {

@@ -1,20 +1,43 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "engine/TextEncoding.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "engine/WideText.h"
+#else
+#include <iconv.h>
+#endif
 
 namespace rugo {
 namespace {
 
+#ifdef _WIN32
+// Windows' own converter's answer for one Windows-1251 byte; U+FFFD where it
+// has none. It gives the one byte that Windows-1251 leaves undefined a C1
+// control code of the same number, which stands for no character either.
+std::string SystemCp1251(unsigned char byte) {
+  const char in[1] = {static_cast<char>(byte)};
+  wchar_t out[2] = {};
+  const int length = MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, in, 1, out, 2);
+  if (length <= 0 || (out[0] >= 0x80 && out[0] <= 0x9F)) return "\xEF\xBF\xBD";
+  return Utf8FromWide(std::wstring_view(out, static_cast<std::size_t>(length)));
+}
+#else
 // glibc's converter's answer for one Windows-1251 byte; U+FFFD where it has
 // none.
-std::string IconvCp1251(unsigned char byte) {
+std::string SystemCp1251(unsigned char byte) {
   iconv_t cd = iconv_open("UTF-8", "CP1251");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  // iconv_open says it failed with (iconv_t)-1.
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));  // NOLINT(performance-no-int-to-ptr)
   char in[1] = {static_cast<char>(byte)};
   char out[8] = {};
   char* inPtr = in;
@@ -26,12 +49,13 @@ std::string IconvCp1251(unsigned char byte) {
   if (rc == static_cast<std::size_t>(-1)) return "\xEF\xBF\xBD";
   return std::string(out, sizeof out - outLeft);
 }
+#endif
 
-TEST(TextEncoding, Cp1251AgreesWithIconvOnEveryByte) {
+TEST(TextEncoding, Cp1251AgreesWithTheSystemsConverterOnEveryByte) {
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(b);
     const std::string byte(1, static_cast<char>(b));
-    const std::string expected = IconvCp1251(static_cast<unsigned char>(b));
+    const std::string expected = SystemCp1251(static_cast<unsigned char>(b));
     EXPECT_EQ(Cp1251ToUtf8(byte), expected);
     if (b != 0x98) {
       EXPECT_EQ(Utf8ToCp1251(expected), byte);
@@ -59,6 +83,13 @@ TEST(TextEncoding, DecidesEachFileByItsBytes) {
       {"Windows-1251", "a=\xEC\xE0\xF2", TextEncoding::Cp1251, "a=\xEC\xE0\xF2"},
       {"overlong UTF-8 is not UTF-8", "a=\xC0\xAF", TextEncoding::Cp1251, "a=\xC0\xAF"},
       {"UTF-8 surrogate is not UTF-8", "\xED\xA0\x80", TextEncoding::Cp1251, "\xED\xA0\x80"},
+      {"overlong three-byte form is not UTF-8", "a=\xE0\x80\x80", TextEncoding::Cp1251,
+       "a=\xE0\x80\x80"},
+      {"overlong four-byte form is not UTF-8", "a=\xF0\x80\x80\x80", TextEncoding::Cp1251,
+       "a=\xF0\x80\x80\x80"},
+      {"above U+10FFFF is not UTF-8", "a=\xF4\x90\x80\x80", TextEncoding::Cp1251,
+       "a=\xF4\x90\x80\x80"},
+      {"U+10FFFF is UTF-8", "a=\xF4\x8F\xBF\xBF", TextEncoding::Utf8, "a=\xF4\x8F\xBF\xBF"},
       {"UTF-16 LE",
        std::string("\xFF\xFE"
                    "a\0=\0\x3C\x04",
@@ -121,32 +152,87 @@ TEST(TextEncoding, CutsIllFormedUtf8AsAWalkOverItsCharactersWould) {
   }
 }
 
-// UTF-8 checked one sequence at a time, the plain way.
+// UTF-8 checked one sequence at a time against the table of well-formed
+// byte sequences: each row gives the range of the first byte, then the range
+// of each byte after it.
 bool PlainIsValidUtf8(std::string_view s) {
-  while (!s.empty()) {
-    const auto b = static_cast<unsigned char>(s[0]);
-    std::size_t length = b < 0x80                 ? 1
-                         : b >= 0xC2 && b <= 0xDF ? 2
-                         : b >= 0xE0 && b <= 0xEF ? 3
-                         : b >= 0xF0 && b <= 0xF4 ? 4
-                                                  : 0;
-    if (length == 0 || s.size() < length) return false;
-    const std::string piece(s.substr(0, length));
-    if (SanitizeUtf8(piece).find("\xEF\xBF\xBD") != std::string::npos && piece != "\xEF\xBF\xBD") {
-      return false;
+  struct Range {
+    unsigned char low;
+    unsigned char high;
+  };
+  struct Row {
+    Range bytes[4];
+    std::size_t length;
+  };
+  static constexpr Range kTail = {0x80, 0xBF};
+  static constexpr Row kRows[] = {
+      {{{0x00, 0x7F}}, 1},
+      {{{0xC2, 0xDF}, kTail}, 2},
+      {{{0xE0, 0xE0}, {0xA0, 0xBF}, kTail}, 3},
+      {{{0xE1, 0xEC}, kTail, kTail}, 3},
+      {{{0xED, 0xED}, {0x80, 0x9F}, kTail}, 3},
+      {{{0xEE, 0xEF}, kTail, kTail}, 3},
+      {{{0xF0, 0xF0}, {0x90, 0xBF}, kTail, kTail}, 4},
+      {{{0xF1, 0xF3}, kTail, kTail, kTail}, 4},
+      {{{0xF4, 0xF4}, {0x80, 0x8F}, kTail, kTail}, 4},
+  };
+  auto matches = [](const Row& row, std::string_view at) {
+    if (at.size() < row.length) return false;
+    for (std::size_t i = 0; i < row.length; ++i) {
+      const auto b = static_cast<unsigned char>(at[i]);
+      if (b < row.bytes[i].low || b > row.bytes[i].high) return false;
     }
-    s.remove_prefix(length);
+    return true;
+  };
+  while (!s.empty()) {
+    const Row* found = nullptr;
+    for (const Row& row : kRows) {
+      if (matches(row, s)) {
+        found = &row;
+        break;
+      }
+    }
+    if (found == nullptr) return false;
+    s.remove_prefix(found->length);
   }
   return true;
 }
 
 TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
   // Runs of ASCII, Cyrillic and other pieces, some broken, at every alignment.
-  const char* const pieces[] = {
-      "a",        "bc",          " \"=",         "\xD0\xBC",         "\xD1\x8F",
-      "\xC2\x80", "\xDF\xBF",    "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xD0",
-      "\xBC",     "\xC0\x80",    "\xC1\xBF",     "\xE0\x80\x80",     "\xED\xA0\x80",
-      "\xFF",     "\xEF\xBF\xBD"};
+  const char* const sound[] = {
+      "a",
+      "bc",
+      " \"=",
+      "\xD0\xBC",
+      "\xD1\x8F",
+      "\xC2\x80",
+      "\xDF\xBF",
+      "\xE2\x82\xAC",
+      "\xF0\x9F\x98\x80",
+      "\xE0\xA0\x80",
+      "\xED\x9F\xBF",
+      "\xEF\xBF\xBD",
+      "\xF0\x90\x80\x80",
+      "\xF4\x8F\xBF\xBF",
+  };
+  // Cut short, overlong, surrogates, above U+10FFFF, never a lead.
+  const char* const broken[] = {
+      "\xD0",
+      "\xBC",
+      "\xC0\x80",
+      "\xC1\xBF",
+      "\xE0\x80\x80",
+      "\xE0\x9F\xBF",
+      "\xED\xA0\x80",
+      "\xF0\x80\x80\x80",
+      "\xF0\x8F\xBF\xBF",
+      "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80",
+      "\xFF",
+      "\xE2\x82",
+      "\xF0\x9F\x98",
+  };
   std::uint64_t seed = 7;
   for (int round = 0; round < 20000; ++round) {
     std::string text;
@@ -154,8 +240,8 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
     for (int i = 0; i < count; ++i) {
       seed = seed * 6364136223846793005ull + 1442695040888963407ull;
       // Mostly sound pieces, now and then a broken one.
-      const std::size_t pick = (seed >> 33) % 100 < 95 ? (seed >> 40) % 9 : 9 + (seed >> 40) % 8;
-      text += pieces[pick];
+      text += (seed >> 33) % 100 < 95 ? sound[(seed >> 40) % std::size(sound)]
+                                      : broken[(seed >> 40) % std::size(broken)];
     }
     ASSERT_EQ(IsValidUtf8(text), PlainIsValidUtf8(text)) << testing::PrintToString(text);
   }

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Compiles the Windows resources with MinGW's windres and reads them back:
-# the version block's fields and the icon's four images.
-# Usage: windows_resources.sh RESOURCES-FOLDER
+# Compiles the Windows resources with MinGW's windres and reads them back,
+# or reads them back from a built rugoplet.exe: the version block's fields
+# and the icon's four images.
+# Usage: windows_resources.sh RESOURCES-FOLDER | windows_resources.sh --exe RUGOPLET.EXE
 set -uo pipefail
-folder=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 windres=x86_64-w64-mingw32-windres
-"$windres" --preprocessor=cpp -I "$folder" -i "$folder/rugoplet.rc" -O res -o "$work/r.res" ||
-  { echo "FAIL: windres cannot compile rugoplet.rc"; exit 1; }
-"$windres" -i "$work/r.res" -O rc -o "$work/back.rc" || { echo "FAIL: cannot read back"; exit 1; }
+if [[ $1 == --exe ]]; then
+  "$windres" -J coff -i "$2" -O rc -o "$work/back.rc" || { echo "FAIL: cannot read back $2"; exit 1; }
+else
+  folder=$1
+  "$windres" --preprocessor=cpp -I "$folder" -i "$folder/rugoplet.rc" -O res -o "$work/r.res" ||
+    { echo "FAIL: windres cannot compile rugoplet.rc"; exit 1; }
+  "$windres" -i "$work/r.res" -O rc -o "$work/back.rc" || { echo "FAIL: cannot read back"; exit 1; }
+fi
 
 passed=0
 failed=0

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -162,7 +163,18 @@ TEST_F(Windows, AgeDialogAnswers) {
   }
 }
 
-TEST_F(Windows, MissingWordFileShowsTheBoxThenEnds) {
+// A path where no word file can be read as one: the box, then the end.
+struct NoWordFileCase {
+  const char* name;
+  std::function<void(const TempDir&)> make;
+};
+
+void PrintTo(const NoWordFileCase& c, std::ostream* out) { *out << c.name; }
+
+class NoUsableWordFile : public Windows, public ::testing::WithParamInterface<NoWordFileCase> {};
+
+TEST_P(NoUsableWordFile, ShowsTheBoxThenEnds) {
+  GetParam().make(dir);
   SeenBox box;
   AcceptNextBox(box);
   EXPECT_EQ(RunToTheEnd(), 0);
@@ -175,6 +187,17 @@ TEST_F(Windows, MissingWordFileShowsTheBoxThenEnds) {
   EXPECT_TRUE(main.CloseRequested());
   EXPECT_FALSE(main.isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, NoUsableWordFile,
+                         ::testing::Values(NoWordFileCase{"Missing", [](const TempDir&) {}},
+                                           NoWordFileCase{"DirectoryOfItsName",
+                                                          [](const TempDir& dir) {
+                                                            std::filesystem::create_directory(
+                                                                dir.File("rugo.ini"));
+                                                          }}),
+                         [](const ::testing::TestParamInfo<NoWordFileCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(Windows, RefusalEnds) {
   dir.Write("rugo.ini", kWordFile);
@@ -385,15 +408,6 @@ TEST_F(Windows, EmptySizeListPressesReadSectionZero) {
   EXPECT_EQ(sizes->currentIndex(), -1);
   Click(&main, "spbNew");
   EXPECT_EQ(History(), QStringList{"zero"});
-}
-
-TEST_F(Windows, DirectoryNamedLikeTheWordFileIsNoWordFile) {
-  std::filesystem::create_directory(dir.File("rugo.ini"));
-  SeenBox box;
-  AcceptNextBox(box);
-  EXPECT_EQ(RunToTheEnd(), 0);
-  EXPECT_EQ(box.text, QStringLiteral("Не найден файл с матом"));
-  EXPECT_TRUE(main.CloseRequested());
 }
 
 TEST_F(Windows, UnreadableWordFileMakesEmptyPhrases) {

@@ -5,10 +5,25 @@
 # checked for the name a taskbar shows, its class against the desktop entry,
 # and for sitting, frame and all, in the middle of the screen.
 # Usage: end_to_end.sh RUGOPLET CLOSE_WINDOW DESKTOP_ENTRY
+#        end_to_end.sh --zip ZIP CLOSE_WINDOW LAUNCHER...
+# With --zip, the Windows package is unpacked into a folder with a Cyrillic
+# name and its rugoplet.exe started by the launcher (Wine), first with the
+# word file it ships with; a Windows message box's text is read by Ctrl+C.
 set -uo pipefail
-program=$1
-close_window=$2
-desktop_entry=$3
+zip=
+program=
+desktop_entry=
+if [[ $1 == --zip ]]; then
+  zip=$2
+  close_window=$3
+  shift 3
+else
+  program=$1
+  close_window=$2
+  desktop_entry=$3
+  shift 3
+fi
+launcher=("$@")
 
 work=$(mktemp -d)
 server_pid=
@@ -57,12 +72,21 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || echo "FAIL: no window manager"
 screen_width=1024
 screen_height=768
-startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[[ -z $desktop_entry ]] || startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 
-# The program, alone in a folder with a word file whose every slot has one
-# fragment, so that each press makes the same phrase.
-mkdir "$work/app"
-cp "$program" "$work/app/rugoplet"
+# The program, alone in a folder, later with a word file whose every slot
+# has one fragment, so that each press makes the same phrase.
+if [[ -n $zip ]]; then
+  mkdir "$work/Мои программы"
+  (cd "$work/Мои программы" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
+  app_dir=$(echo "$work/Мои программы"/*)
+  app=$app_dir/rugoplet.exe
+else
+  app_dir=$work/app
+  mkdir "$app_dir"
+  app=$app_dir/rugoplet
+  cp "$program" "$app"
+fi
 printf '[config]\r\ncount=1\r\n[1]\r\nname=One\r\ncount=2\r\n[1.1]\r\n1="\xcd\xf3 \xf2\xfb \xe8 "\r\n[1.2]\r\n1=\xef\xe5\xed\xfc!\r\n' \
   >"$work/rugo.ini"
 expected_phrase='Ну ты и пень!'
@@ -72,27 +96,40 @@ find_window() {
   local id
   for _ in $(seq 200); do
     id=$(xdotool search --all --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    # Wine may replace a window just after mapping it: only one that still
+    # exists counts.
+    [[ -n "$id" ]] && xwininfo -id "$id" >/dev/null 2>&1 && { echo "$id"; return 0; }
     sleep 0.05
   done
   return 1
 }
 
-# Clicks at client coordinates ($2, $3) of window $1.
+# Clicks at client coordinates ($2, $3) of the window titled $1, looked up
+# afresh each time: Wine may replace a window while it settles.
 click() {
-  local x y
-  x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
-  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+  local id info x y
+  for _ in 1 2 3; do
+    id=$(find_window "$1") || return 1
+    if info=$(xwininfo -id "$id" 2>/dev/null); then
+      x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+      y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+      xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+      return 0
+    fi
+  done
+  return 1
 }
 
 # Checks window $1 (what it is: $2; $3 is "dialog" for the age question and
 # the boxes): its icon name, the name taskbars show, is the application's
 # title; its class is the desktop entry's; it is one of the program's group;
-# and the middle of the window with its frame is the screen's, within 2
-# pixels.
+# and its place on the screen.
 check_window() {
-  local icccm net class extents x y width height left right top bottom
+  local icccm net class
+  # Under Wine the names are Wine's, and Wine does not know the frame that
+  # the X window manager draws, so what "centred" means to it is not what
+  # the screen shows: nothing of this is checked there.
+  [[ -n $zip ]] && return
   icccm=$(xprop -id "$1" WM_ICON_NAME | sed -n 's/^WM_ICON_NAME([A-Z_]*) = "\(.*\)"$/\1/p')
   net=$(xprop -id "$1" _NET_WM_ICON_NAME | sed -n 's/^_NET_WM_ICON_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
   [[ "$icccm" == "Ругоплет" ]] || fail "$2: WM_ICON_NAME is '$icccm'"
@@ -108,6 +145,13 @@ check_window() {
   transient=$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
   [[ -n "$leader" && "$group" == "$leader" ]] || fail "$2: group '$group', client leader '$leader'"
   [[ "$3" != dialog || "$transient" == "$leader" ]] || fail "$2: transient for '$transient'"
+  check_place "$@"
+}
+
+# Checks that the middle of window $1 ($2 says what it is) with its frame is
+# the screen's, within 2 pixels.
+check_place() {
+  local extents x y width height left right top bottom
   # The frame is known once the window manager has framed the window.
   for _ in $(seq 100); do
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
@@ -131,10 +175,10 @@ check_window() {
       "(client ${width}x${height}+$x+$y, frame $extents)"
 }
 
-# Starts the program, $1 when given, else the one in $work/app.
+# Starts the program, $1 when given, else the one in the app folder.
 start() {
-  local program=${1:-$work/app/rugoplet}
-  (cd / && exec "$program" >"$work/log" 2>&1) &
+  local executable=${1:-$app}
+  (cd / && exec "${launcher[@]}" "$executable" >"$work/log" 2>&1) &
   pid=$!
 }
 
@@ -150,41 +194,63 @@ expect_exit_0() {
   [[ $status -eq 0 ]] || fail "$1: exit status $status"
 }
 
-scenario "confirmed: a press shows the phrase"
-cp "$work/rugo.ini" "$work/app/rugo.ini"
-start
-if intro=$(find_window "Вступление"); then
-  check_window "$intro" "age question" dialog
-  click "$intro" 276 204  # "Мне 18 или больше"
-  if main=$(find_window "Ругоплет v1.1"); then
-    check_window "$main" "main window" main
-    # Every press makes the same phrase, so a press or a copy lost while the
-    # window settles is simply tried again.
-    phrase=
-    for _ in $(seq 20); do
-      click "$main" 45 108  # "Придумать"
-      click "$main" 130 81  # the edit box
-      xdotool key --clearmodifiers ctrl+a ctrl+c
-      sleep 0.1
-      phrase=$(xclip -o -selection clipboard 2>/dev/null)
-      [[ "$phrase" == "$expected_phrase" ]] && break
-    done
-    [[ "$phrase" == "$expected_phrase" ]] || fail "confirmed: edit box holds '$phrase'"
-    "$close_window" "$main"
+# Confirms the age question, presses "Придумать" and reads the edit box
+# back until it is non-empty or, with an argument, holds that phrase; then
+# closes the main window. Every press with the fixture makes the same phrase,
+# so a press or a copy lost while the window settles is simply tried again.
+confirm_and_press() {
+  local what=$1 wanted=${2:-}
+  start
+  if intro=$(find_window "Вступление"); then
+    check_window "$intro" "$what: age question" dialog
+    # The dialog has no default or cancel button: Esc and Enter leave it open.
+    xdotool windowfocus --sync "$(find_window "Вступление")" 2>/dev/null
+    xdotool key Escape Return KP_Enter
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null && find_window "Вступление" >/dev/null ||
+      fail "$what: Esc or Enter ended the age question"
+    click "Вступление" 276 204  # "Мне 18 или больше"
+    if main=$(find_window "Ругоплет v1.1"); then
+      check_window "$main" "$what: main window" main
+      phrase=
+      for _ in $(seq 20); do
+        click "Ругоплет v1.1" 45 108  # "Придумать"
+        click "Ругоплет v1.1" 130 81  # the edit box
+        xdotool key --clearmodifiers ctrl+a ctrl+c
+        sleep 0.1
+        phrase=$(xclip -o -selection clipboard 2>/dev/null)
+        if [[ -n $wanted ]]; then [[ "$phrase" == "$wanted" ]] && break; else [[ -n "$phrase" ]] && break; fi
+      done
+      if [[ -n $wanted ]]; then
+        [[ "$phrase" == "$wanted" ]] || fail "$what: edit box holds '$phrase'"
+      else
+        [[ -n "$phrase" ]] || fail "$what: no phrase in the edit box"
+      fi
+      "$close_window" "$(find_window "Ругоплет v1.1")"
+    else
+      fail "$what: no main window"
+      kill "$pid"
+    fi
   else
-    fail "confirmed: no main window"
+    fail "$what: no age question"
     kill "$pid"
   fi
-else
-  fail "confirmed: no age question"
-  kill "$pid"
+  expect_exit_0 "$what"
+}
+
+if [[ -n $zip ]]; then
+  scenario "unpacked: the word file beside it makes phrases"
+  confirm_and_press "unpacked"
 fi
-expect_exit_0 "confirmed"
+
+scenario "confirmed: a press shows the phrase"
+cp "$work/rugo.ini" "$app_dir/rugo.ini"
+confirm_and_press "confirmed" "$expected_phrase"
 
 scenario "refused: the program ends"
 start
-if intro=$(find_window "Вступление"); then
-  click "$intro" 276 236  # "Мне еще нет 18"
+if find_window "Вступление" >/dev/null; then
+  click "Вступление" 276 236  # "Мне еще нет 18"
 else
   fail "refused: no age question"
   kill "$pid"
@@ -193,8 +259,8 @@ expect_exit_0 "refused"
 
 scenario "closed: the age question's close box ends the program"
 start
-if intro=$(find_window "Вступление"); then
-  "$close_window" "$intro"
+if find_window "Вступление" >/dev/null; then
+  "$close_window" "$(find_window "Вступление")"
 else
   fail "closed: no age question"
   kill "$pid"
@@ -202,11 +268,19 @@ fi
 expect_exit_0 "closed"
 
 scenario "missing word file: the box, then the end"
-rm "$work/app/rugo.ini"
+rm "$app_dir/rugo.ini"
 start
 if box=$(find_window "Ошибочка"); then
   check_window "$box" "error box" dialog
-  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool windowfocus --sync "$(find_window "Ошибочка")" 2>/dev/null
+  if [[ -n $zip ]]; then
+    # A Windows message box copies its caption and text on Ctrl+C.
+    printf '' | xclip -selection clipboard
+    xdotool key --clearmodifiers ctrl+c
+    sleep 0.2
+    box_text=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+    grep -qx "Не найден файл с матом" <<<"$box_text" || fail "missing: the box says '$box_text'"
+  fi
   xdotool key Return
 else
   fail "missing: no error box"
@@ -215,71 +289,75 @@ fi
 expect_exit_0 "missing"
 xdotool search --onlyvisible --name "^Ругоплет v1.1\$" >/dev/null 2>&1 && fail "missing: main window shown"
 
-# Folder names as an old archive unpacks them (Windows-1251) and a lone byte
-# that no encoding reads: the word file beside the program is found all the
-# same.
-for folder in $'\xd0\xf3\xe3\xee\xef\xeb\xe5\xf2' $'\xff'; do
-  name=$(printf '%q' "$folder")
-  scenario "folder $name: the word file is found"
-  mkdir "$work/$folder"
-  cp "$program" "$work/rugo.ini" "$work/$folder/"
-  start "$work/$folder/rugoplet"
-  if intro=$(find_window "Вступление"); then
-    "$close_window" "$intro"
-  else
-    fail "folder $name: no age question"
-    kill "$pid"
-  fi
-  expect_exit_0 "folder $name"
-done
-
-# A word file larger than the memory the program may take reads as one that
-# cannot be read: no exception box, an empty size list. The sanitizers need
-# more address space than any such limit leaves.
-if ! ldd "$program" | grep -q libasan; then
-  scenario "word file larger than memory: no exception box"
-  cp "$work/rugo.ini" "$work/app/rugo.ini"
-  truncate -s 4G "$work/app/rugo.ini"  # sparse NUL bytes after the words
-  (ulimit -v 1500000 && cd / && exec "$work/app/rugoplet" >"$work/log" 2>&1) &
-  pid=$!
-  if intro=$(find_window "Вступление"); then
-    click "$intro" 276 204  # "Мне 18 или больше"
-    if main=$(find_window "Ругоплет v1.1"); then
-      click "$main" 45 108  # "Придумать"
-      sleep 0.5
-      xdotool search --all --pid "$pid" --onlyvisible --name "^Ругоплет\$" >/dev/null 2>&1 &&
-        fail "larger than memory: an exception box after a press"
-      "$close_window" "$main"
+# The rest is about the Linux program: folder names in bytes of no encoding
+# Windows paths have, an address-space limit, and no X display.
+if [[ -z $zip ]]; then
+  # Folder names as an old archive unpacks them (Windows-1251) and a lone byte
+  # that no encoding reads: the word file beside the program is found all the
+  # same.
+  for folder in $'\xd0\xf3\xe3\xee\xef\xeb\xe5\xf2' $'\xff'; do
+    name=$(printf '%q' "$folder")
+    scenario "folder $name: the word file is found"
+    mkdir "$work/$folder"
+    cp "$program" "$work/rugo.ini" "$work/$folder/"
+    start "$work/$folder/rugoplet"
+    if intro=$(find_window "Вступление"); then
+      "$close_window" "$intro"
     else
-      fail "larger than memory: no main window"
+      fail "folder $name: no age question"
       kill "$pid"
     fi
-  else
-    fail "larger than memory: no age question"
-    kill "$pid"
-  fi
-  expect_exit_0 "larger than memory"
-  rm "$work/app/rugo.ini"
-fi
+    expect_exit_0 "folder $name"
+  done
 
-# Without a usable display: one line that says the program needs one, and
-# status 1, not Qt's abort.
-no_display=(
-  "DISPLAY not set|-u DISPLAY -u WAYLAND_DISPLAY"
-  "DISPLAY of no server|DISPLAY=:65000"
-  "no such Qt platform|QT_QPA_PLATFORM=bogus"
-)
-for case in "${no_display[@]}"; do
-  what=${case%%|*}
-  read -ra settings <<<"${case#*|}"
-  scenario "$what: one line, status 1"
-  (cd / && exec env "${settings[@]}" "$work/app/rugoplet" >"$work/out" 2>"$work/err")
-  status=$?
-  [[ $status -eq 1 ]] || fail "$what: exit status $status"
-  [[ ! -s "$work/out" ]] || fail "$what: wrote to standard output"
-  [[ $(wc -l <"$work/err") -eq 1 ]] && grep -q '^rugoplet: needs a display, ' "$work/err" ||
-    fail "$what: said: $(cat "$work/err")"
-done
+  # A word file larger than the memory the program may take reads as one that
+  # cannot be read: no exception box, an empty size list. The sanitizers need
+  # more address space than any such limit leaves.
+  if ! ldd "$program" | grep -q libasan; then
+    scenario "word file larger than memory: no exception box"
+    cp "$work/rugo.ini" "$work/app/rugo.ini"
+    truncate -s 4G "$work/app/rugo.ini"  # sparse NUL bytes after the words
+    (ulimit -v 1500000 && cd / && exec "$work/app/rugoplet" >"$work/log" 2>&1) &
+    pid=$!
+    if intro=$(find_window "Вступление"); then
+      click "Вступление" 276 204  # "Мне 18 или больше"
+      if main=$(find_window "Ругоплет v1.1"); then
+        click "Ругоплет v1.1" 45 108  # "Придумать"
+        sleep 0.5
+        xdotool search --all --pid "$pid" --onlyvisible --name "^Ругоплет\$" >/dev/null 2>&1 &&
+          fail "larger than memory: an exception box after a press"
+        "$close_window" "$main"
+      else
+        fail "larger than memory: no main window"
+        kill "$pid"
+      fi
+    else
+      fail "larger than memory: no age question"
+      kill "$pid"
+    fi
+    expect_exit_0 "larger than memory"
+    rm "$work/app/rugo.ini"
+  fi
+
+  # Without a usable display: one line that says the program needs one, and
+  # status 1, not Qt's abort.
+  no_display=(
+    "DISPLAY not set|-u DISPLAY -u WAYLAND_DISPLAY"
+    "DISPLAY of no server|DISPLAY=:65000"
+    "no such Qt platform|QT_QPA_PLATFORM=bogus"
+  )
+  for case in "${no_display[@]}"; do
+    what=${case%%|*}
+    read -ra settings <<<"${case#*|}"
+    scenario "$what: one line, status 1"
+    (cd / && exec env "${settings[@]}" "$work/app/rugoplet" >"$work/out" 2>"$work/err")
+    status=$?
+    [[ $status -eq 1 ]] || fail "$what: exit status $status"
+    [[ ! -s "$work/out" ]] || fail "$what: wrote to standard output"
+    [[ $(wc -l <"$work/err") -eq 1 ]] && grep -q '^rugoplet: needs a display, ' "$work/err" ||
+      fail "$what: said: $(cat "$work/err")"
+  done
+fi
 
 scenario ""
 echo "$passed passed, $failed failed"

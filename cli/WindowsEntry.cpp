@@ -1,0 +1,122 @@
+#include "cli/WindowsEntry.h"
+
+// windows.h first: the others build on it.
+// clang-format off
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+
+#include "engine/WideText.h"
+
+namespace rugo::cli {
+namespace {
+
+// Writes UTF-8 text to a console as UTF-16 (WriteConsoleW), whatever the
+// console's code page. A character split between two writes waits for its
+// last bytes.
+class ConsoleBuffer final : public std::streambuf {
+ public:
+  explicit ConsoleBuffer(HANDLE console) : console_(console) { setp(buffer_, buffer_ + kSize); }
+  ~ConsoleBuffer() override { sync(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!WriteOut()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return WriteOut() ? 0 : -1; }
+
+ private:
+  static constexpr std::ptrdiff_t kSize = 4096;
+
+  // Writes the complete characters held and keeps the bytes of one that is
+  // not complete yet.
+  bool WriteOut() {
+    const std::string_view held(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    std::size_t complete = held.size();
+    // Back over at most three continuation bytes to the lead byte.
+    for (std::size_t back = 1; back <= 4 && back <= held.size(); ++back) {
+      const auto byte = static_cast<unsigned char>(held[held.size() - back]);
+      if ((byte & 0xC0) == 0x80) continue;
+      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      if (length > back) complete = held.size() - back;
+      break;
+    }
+    const std::wstring wide = WideFromUtf8(held.substr(0, complete));
+    for (std::size_t done = 0; done < wide.size();) {
+      DWORD written = 0;
+      const auto chunk = static_cast<DWORD>(wide.size() - done < 8192 ? wide.size() - done : 8192);
+      if (!WriteConsoleW(console_, wide.data() + done, chunk, &written, nullptr) || written == 0) {
+        return false;
+      }
+      done += written;
+    }
+    const std::size_t rest = held.size() - complete;
+    std::char_traits<char>::move(buffer_, pbase() + complete, rest);
+    setp(buffer_, buffer_ + kSize);
+    pbump(static_cast<int>(rest));
+    return true;
+  }
+
+  HANDLE console_;
+  char buffer_[kSize];
+};
+
+// The console behind a standard handle, or nullptr when it goes to a file
+// or pipe.
+HANDLE ConsoleOf(DWORD standard) {
+  const HANDLE handle = GetStdHandle(standard);
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)
+             ? handle
+             : nullptr;
+}
+
+}  // namespace
+
+WindowsEntry::WindowsEntry() {
+  int count = 0;
+  if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count); wide != nullptr) {
+    for (int i = 0; i < count; ++i) arguments_.push_back(Utf8FromWide(wide[i]));
+    LocalFree(wide);
+  }
+  for (std::string& argument : arguments_) pointers_.push_back(argument.data());
+  pointers_.push_back(nullptr);
+
+  // The C++ streams with buffers of their own, which may then be replaced.
+  std::ios::sync_with_stdio(false);
+  struct Stream {
+    std::FILE* file;
+    DWORD standard;
+    std::ostream& stream;
+  };
+  for (const Stream& s : {Stream{stdout, STD_OUTPUT_HANDLE, std::cout},
+                          Stream{stderr, STD_ERROR_HANDLE, std::cerr}}) {
+    // The bytes as they are: no CR added before each LF.
+    _setmode(_fileno(s.file), _O_BINARY);
+    if (const HANDLE console = ConsoleOf(s.standard)) {
+      consoles_.push_back(std::make_unique<ConsoleBuffer>(console));
+      replaced_.emplace_back(&s.stream, s.stream.rdbuf(consoles_.back().get()));
+    }
+  }
+}
+
+WindowsEntry::~WindowsEntry() {
+  // The streams outlive this: back to their own buffers.
+  for (const auto& [stream, own] : replaced_) {
+    stream->flush();
+    stream->rdbuf(own);
+  }
+}
+
+}  // namespace rugo::cli

@@ -1,0 +1,57 @@
+# Installation on Windows: one folder that a user unpacks and starts the
+# program from. It holds the program, the terminal tool and the sample word
+# file beside them, and the Qt and MinGW run-time files that the program
+# needs, with their licence texts.
+install(TARGETS rugo RUNTIME DESTINATION .)
+install(FILES ${RUGO_SAMPLE_WORD_FILE} DESTINATION .)
+if(RUGO_BUILD_UI)
+  install(TARGETS rugoplet RUNTIME DESTINATION .)
+  # The DLLs of Qt and of the compiler's run-time that the program and its
+  # plug-ins load; the package test reads their import tables to check that
+  # nothing is missing.
+  install(FILES ${RUGO_QT_WINDOWS}/bin/Qt6Core.dll ${RUGO_QT_WINDOWS}/bin/Qt6Gui.dll
+                ${RUGO_QT_WINDOWS}/bin/Qt6Widgets.dll DESTINATION .)
+  foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT IS_ABSOLUTE ${path})
+      message(FATAL_ERROR "The compiler does not know where ${dll} is.")
+    endif()
+    install(FILES ${path} DESTINATION .)
+  endforeach()
+  # Plug-ins: the platform one that every Qt program needs, and the native
+  # Windows style. They load nothing the program does not load already.
+  install(FILES ${RUGO_QT_WINDOWS}/plugins/platforms/qwindows.dll DESTINATION platforms)
+  install(FILES ${RUGO_QT_WINDOWS}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+  install(DIRECTORY ${RUGO_QT_WINDOWS}/licenses/ DESTINATION licenses/Qt)
+  install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
+          DESTINATION licenses/MinGW RENAME gcc-runtime.txt)
+  install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright
+          DESTINATION licenses/MinGW RENAME mingw-w64-runtime.txt)
+  install(FILES /usr/share/common-licenses/GPL-3 DESTINATION licenses/MinGW RENAME GPL-3.txt)
+endif()
+# "cmake --install --strip" strips the copied DLLs too, not only the targets.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+    foreach(binary IN LISTS binaries)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
+
+# make windows: the installed folder, stripped, and the same folder as a zip,
+# both in the build folder.
+set(RUGO_WINDOWS_PACKAGE rugoplet-${PROJECT_VERSION}-win64)
+set(RUGO_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/${RUGO_WINDOWS_PACKAGE}.zip)
+add_custom_target(windows_zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${RUGO_WINDOWS_PACKAGE} ${RUGO_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} --install . --strip --prefix ${RUGO_WINDOWS_PACKAGE}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${RUGO_WINDOWS_ZIP} --format=zip ${RUGO_WINDOWS_PACKAGE}
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  BYPRODUCTS ${RUGO_WINDOWS_ZIP}
+  COMMENT "Packing ${RUGO_WINDOWS_PACKAGE}.zip"
+  VERBATIM)
+add_dependencies(windows_zip rugo)
+if(RUGO_BUILD_UI)
+  add_dependencies(windows_zip rugoplet)
+endif()

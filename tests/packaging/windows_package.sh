@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Unpacks the Windows zip into a folder with a Cyrillic name and reads it
+# back: exactly the files the program needs, stripped, every DLL that a
+# binary imports either beside it or part of Windows, every shipped DLL used,
+# the licence texts; then uses rugo.exe from there under Wine.
+# Usage: windows_package.sh ZIP WINE-RUN WINE-PREFIX
+set -uo pipefail
+zip=$1
+wine_run=$2
+wine_prefix=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failed=$((failed + 1)); fi
+}
+
+folder="$work/Программы для взрослых"
+mkdir "$folder"
+(cd "$folder" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
+name=$(basename "$zip" .zip)
+check "the zip holds one folder, $name" test "$(ls "$folder")" = "$name"
+app="$folder/$name"
+
+binaries=$(cd "$app" && find . -type f \( -iname '*.exe' -o -iname '*.dll' \) | sed 's|^\./||' | sort)
+expected_binaries=$(printf '%s\n' Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s_seh-1.dll \
+  libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll rugo.exe rugoplet.exe \
+  styles/qwindowsvistastyle.dll | sort)
+check "the programs and DLLs are exactly: $(echo $expected_binaries)" \
+  test "$binaries" = "$expected_binaries"
+check "the sample word file beside the programs" test -s "$app/rugo.ini"
+for licence in Qt/LGPL-3.0-only.txt Qt/GPL-3.0-only.txt Qt/3rdparty/harfbuzz-ng/COPYING \
+  MinGW/gcc-runtime.txt MinGW/mingw-w64-runtime.txt MinGW/GPL-3.txt; do
+  check "licence text licenses/$licence" test -s "$app/licenses/$licence"
+done
+check "the run-time licence carries its exception" \
+  grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$app/licenses/MinGW/gcc-runtime.txt"
+others=$(cd "$app" && find . -type f ! -path './licenses/*' ! -iname '*.exe' ! -iname '*.dll' \
+  ! -name rugo.ini)
+check "nothing else in the folder: ${others:-nothing}" test -z "$others"
+
+# Windows' own DLLs, as Wine provides them.
+system=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+objdump=x86_64-w64-mingw32-objdump
+shipped=$(cd "$app" && ls -- *.dll | tr '[:upper:]' '[:lower:]')
+imported_all=
+for binary in $binaries; do
+  sections=$("$objdump" -h "$app/$binary")
+  check "$binary stripped of debugging sections" bash -c '! grep -q "\.debug" <<<"$1"' _ "$sections"
+  check "$binary stripped of its symbol table" \
+    test -z "$(x86_64-w64-mingw32-nm "$app/$binary" 2>/dev/null)"
+  imports=$("$objdump" -p "$app/$binary" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
+  for dll in $imports; do
+    imported_all+="$dll"$'\n'
+    # api-ms-win-* names are API sets, which Windows maps onto its own DLLs.
+    if ! grep -qx "$dll" <<<"$shipped" && [[ ! -f $system/$dll && $dll != api-ms-win-* ]]; then
+      echo "FAIL: $binary imports $dll, which is neither shipped nor part of Windows"
+      failed=$((failed + 1))
+    fi
+  done
+done
+for dll in $shipped; do
+  check "$dll is imported by a shipped binary" grep -qx "$dll" <<<"$imported_all"
+done
+check "rugoplet.exe is a GUI program" \
+  grep -q "^Subsystem.*(Windows GUI)" <<<"$("$objdump" -p "$app/rugoplet.exe")"
+
+# The terminal tool finds the word file beside it in that folder.
+phrases=$("$wine_run" "$wine_prefix" "$app/rugo.exe" --count 3 2>&1 | tr -d '\r')
+check "rugo.exe makes phrases from its folder's rugo.ini ($phrases)" \
+  test "$(grep -c . <<<"$phrases")" -eq 3
+check "rugo.exe --check finds the sample word file clean" \
+  "$wine_run" "$wine_prefix" "$app/rugo.exe" --check
+echo "$(du -k "$zip" | cut -f1) kB zip, $(du -sk "$app" | cut -f1) kB unpacked"
+echo "$passed passed, $failed failed"
+((failed == 0))

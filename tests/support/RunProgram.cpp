@@ -1,0 +1,97 @@
+#include "tests/support/RunProgram.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "engine/WideText.h"
+#else
+#include <sys/wait.h>
+
+#include <cstdlib>
+#endif
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+
+namespace rugo::test {
+namespace {
+
+#ifdef _WIN32
+// One argument as the C run-time's command-line parser reads it back.
+std::wstring Quoted(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L'"';
+}
+
+HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(WideFromUtf8(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int Run(const std::string& executable, const std::vector<std::string>& args, const std::string& out,
+        const std::string& err) {
+  std::wstring command = Quoted(WideFromUtf8(executable));
+  for (const auto& arg : args) command += L" " + Quoted(WideFromUtf8(arg));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = Inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
+  startup.hStdOutput = Inheritable(out, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError = Inheritable(err, GENERIC_WRITE, CREATE_ALWAYS);
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(WideFromUtf8(executable).c_str(), command.data(), nullptr,
+                                      nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(h);
+  if (!started) {
+    ADD_FAILURE() << "cannot start " << executable << ": error " << GetLastError();
+    return -1;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return static_cast<int>(status);
+}
+#else
+std::string ShellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+int Run(const std::string& executable, const std::vector<std::string>& args, const std::string& out,
+        const std::string& err) {
+  std::string command = ShellQuoted(executable);
+  for (const auto& arg : args) command += " " + ShellQuoted(arg);
+  command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+#endif
+
+}  // namespace
+
+Outcome RunProgram(const std::string& executable, const std::vector<std::string>& args) {
+  const TempDir scratch;
+  Outcome outcome;
+  outcome.status = Run(executable, args, scratch.File("out"), scratch.File("err"));
+  outcome.out = ReadBytes(scratch.File("out"));
+  outcome.err = ReadBytes(scratch.File("err"));
+  return outcome;
+}
+
+}  // namespace rugo::test
