@@ -607,7 +607,9 @@ class Checker {
     // took a sixth of the check of 10 MB of small sections.
     const std::size_t nameEnd =
         static_cast<std::size_t>(key.name.data() + key.name.size() - text_.data());
-    const std::size_t equals = FindByte(text_, '=', nameEnd, key.end);
+    // Mostly right after the name: no search then.
+    const std::size_t equals =
+        text_[nameEnd] == '=' ? nameEnd : FindByte(text_, '=', nameEnd, key.end);
     const std::size_t valueEnd =
         static_cast<std::size_t>(key.value.data() + key.value.size() - text_.data());
     const bool spacedEquals = equals > key.begin && IsBlank(text_[equals - 1]);
