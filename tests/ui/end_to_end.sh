@@ -239,6 +239,25 @@ confirm_and_press() {
 }
 
 if [[ -n $zip ]]; then
+  # The first window of a program in a new Wine prefix takes Wine many
+  # seconds to set up (12 s seen here), and a start ended before its window
+  # shows leaves that work to the next start. One start that may take its
+  # time comes first, so that the waits below time the program, not Wine.
+  start
+  for _ in $(seq 1200); do
+    xdotool search --all --pid "$pid" --onlyvisible --name "^Вступление\$" >/dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if intro=$(find_window "Вступление"); then
+    "$close_window" "$intro"
+    expect_exit_0 "first start"
+  else
+    fail "first start: no age question within two minutes"
+    kill "$pid"
+    wait "$pid"
+  fi
+
   scenario "unpacked: the word file beside it makes phrases"
   confirm_and_press "unpacked"
 fi
