@@ -458,6 +458,9 @@ class Checker {
   }
 
   void CheckCut(const ProfileLine& key) {
+    // A value of at most kMaxValueUnits bytes is never cut (a unit takes at
+    // least a byte): most fragments are done here.
+    if (key.value.size() <= kMaxValueUnits) return;
     if (key.hasValue && document_.Returned(key).size() < StripQuotes(key.value).size()) {
       Report(key.begin, Kind::Cut,
              "value of '" + Text(key.name) + "' is longer than " + std::to_string(kMaxValueUnits) +
@@ -596,13 +599,22 @@ class Checker {
   }
 
   void CheckBlanks(const ProfileLine& key) {
-    const std::string_view line = text_.substr(key.begin, key.end - key.begin);
-    const std::size_t equals = line.find('=');
-    std::string_view raw = line.substr(equals + 1);
-    raw = raw.substr(0, raw.find('\0'));
-    const bool spacedEquals = equals > 0 && IsBlank(line[equals - 1]);
-    const bool leading = !spacedEquals && !raw.empty() && IsBlank(raw.front());
-    const bool trailing = !raw.empty() && IsBlank(raw.back()) && !TrimBlanks(raw).empty();
+    // The line's '=' follows its name, past blanks (or a NUL and what the
+    // name is cut at). The raw value runs from after it to the line's end
+    // or a NUL; its trimmed form is key.value, so a blank at the raw
+    // value's end is the byte after key.value, and a value of blanks only
+    // has its first byte blank. Searching the line again for '=' and NUL
+    // took a sixth of the check of 10 MB of small sections.
+    const std::size_t nameEnd =
+        static_cast<std::size_t>(key.name.data() + key.name.size() - text_.data());
+    // Mostly right after the name: no search then.
+    const std::size_t equals =
+        text_[nameEnd] == '=' ? nameEnd : FindByte(text_, '=', nameEnd, key.end);
+    const std::size_t valueEnd =
+        static_cast<std::size_t>(key.value.data() + key.value.size() - text_.data());
+    const bool spacedEquals = equals > key.begin && IsBlank(text_[equals - 1]);
+    const bool leading = !spacedEquals && equals + 1 < key.end && IsBlank(text_[equals + 1]);
+    const bool trailing = !key.value.empty() && valueEnd < key.end && IsBlank(text_[valueEnd]);
     if (leading || trailing) {
       Report(key.begin, Kind::Blanks,
              "fragment " + Text(key.name) + " has a blank at its " +

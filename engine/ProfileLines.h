@@ -11,11 +11,26 @@ namespace rugo {
 // Bytes that the reader strips around names and values.
 constexpr bool IsBlank(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == 0x20; }
 
-std::string_view TrimBlanks(std::string_view text);
+// `text` without the blanks at its ends.
+inline std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 // Equality of names: ASCII letters A-Z match their lower case, every other
-// byte must be equal.
-bool NamesEqual(std::string_view a, std::string_view b);
+// byte must be equal. Inline, as the checker asks it of every key line.
+inline bool NamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
 
 // A hash that agrees with NamesEqual.
 std::size_t NameHash(std::string_view name);
@@ -39,6 +54,11 @@ struct NameEquals {
 template <class Value>
 using NameMap = std::unordered_map<std::string_view, Value, NameHasher, NameEquals>;
 
+// `text` up to its first NUL byte.
+inline std::string_view CutAtNul(std::string_view text) {
+  return text.substr(0, FindByte(text, '\0', 0, text.size()));
+}
+
 struct ProfileLine {
   enum class Kind {
     Blank,    // nothing but blanks
@@ -55,8 +75,44 @@ struct ProfileLine {
   std::size_t end = 0;         // offset one past the line's last byte
 };
 
-// Classifies one line (without its line end).
-ProfileLine ClassifyLine(std::string_view line);
+// Classifies one line (without its line end). A key line, by far the most
+// common, is taken in one walk: its name (short) byte by byte up to '=' or
+// a NUL, its value with one search for a NUL. Trimming the line, then
+// searching it for '=' and each half for a NUL, took half as many
+// instructions again (rugo --check on 10 MB of small sections: 138 to 93
+// million in this function), and the check does it for every line.
+inline ProfileLine ClassifyLine(std::string_view line) {
+  ProfileLine result;
+  const char* p = line.data();
+  const std::size_t n = line.size();
+  std::size_t i = 0;
+  while (i < n && IsBlank(p[i])) ++i;
+  if (i == n) return result;
+  if (p[i] == '[') {
+    const std::string_view content = TrimBlanks(line.substr(i));
+    const std::size_t close = content.rfind(']');
+    if (close != std::string_view::npos && close > 0) {
+      result.kind = ProfileLine::Kind::Section;
+      result.name = TrimBlanks(CutAtNul(content.substr(1, close - 1)));
+      return result;
+    }
+  } else if (p[i] == ';') {
+    result.kind = ProfileLine::Kind::Comment;
+    return result;
+  }
+  result.kind = ProfileLine::Kind::Key;
+  std::size_t equals = i;
+  while (equals < n && p[equals] != '=' && p[equals] != '\0') ++equals;
+  std::size_t nameEnd = equals;
+  // A name cut at a NUL still ends at the '=' after it.
+  if (equals < n && p[equals] == '\0') equals = FindByte(line, '=', equals, n);
+  while (nameEnd > i && IsBlank(p[nameEnd - 1])) --nameEnd;
+  result.name = line.substr(i, nameEnd - i);
+  if (equals == n) return result;
+  result.value = TrimBlanks(CutAtNul(line.substr(equals + 1)));
+  result.hasValue = true;
+  return result;
+}
 
 // Goes through the lines of text[from ... to) one by one. A line ends at any
 // run of CR and LF bytes.

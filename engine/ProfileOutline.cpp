@@ -158,8 +158,10 @@ class ProfileOutline::KeyIndex {
       const auto n = static_cast<std::size_t>(*number);
       // The array grows with the keys indexed, so that a key named by a huge
       // number cannot make it huge.
+      // It starts at 64 places, as many as that allows: growing it from one
+      // place, a slot of 8 fragments set it anew 4 times.
       if (n >= numbered_.size() && n < 2 * (keys_ + 32)) {
-        numbered_.resize(std::max(n + 1, 2 * numbered_.size()));
+        numbered_.resize(std::max({n + 1, 2 * numbered_.size(), std::size_t{64}}));
       }
       if (n < numbered_.size()) {
         // A key of this number put in the table before the array reached
@@ -361,6 +363,9 @@ const std::vector<ProfileOutline::Section>& ProfileOutline::Sections() const {
 const ProfileOutline::SlotList& ProfileOutline::SlotSections(std::string_view size) const {
   if (!slots_) {
     slots_ = std::make_unique<NameMap<SlotList>>();
+    // A size has its own section beside its slots': room for a name in
+    // every second section spares rehashing the map as it grows.
+    slots_->reserve(Sections().size() / 2);
     for (const Section& section : Sections()) {
       const std::string_view name = section.name;
       const std::size_t dot = name.rfind('.');
@@ -474,8 +479,8 @@ std::optional<ProfileLine> ProfileOutline::FindKey(const Section& section,
   return std::nullopt;
 }
 
-std::size_t ProfileOutline::FirstOfName(const Section& section, const ProfileLine& line) const {
-  KeyIndex& keys = KeysOf(section);
+std::size_t ProfileOutline::FirstOfName(KeyIndex& keys, const Section& section,
+                                        const ProfileLine& line) const {
   if (line.begin < keys.scanned) return keys.Find(line.name);
   std::size_t first = line.begin;
   if (keys.Add(line, first)) {

@@ -81,14 +81,21 @@ class ProfileOutline {
   // first key line of the same name (line.begin when it is the first).
   template <class Visit>
   void ForEachKey(const Section& section, Visit&& visit) const {
-    const std::string_view body = text_.substr(section.begin, section.end - section.begin);
-    ForEachLine(body, [&](const ProfileLine& inBody) {
-      if (inBody.kind != ProfileLine::Kind::Key) return;
-      ProfileLine line = inBody;
-      line.begin += section.begin;
-      line.end += section.begin;
-      visit(static_cast<const ProfileLine&>(line), FirstOfName(section, line));
-    });
+    // The lines are walked in the text itself, at their own offsets: walking
+    // the section's body as a text of its own, each line was copied whole to
+    // move its offsets: 25 million of the 382 million instructions of rugo
+    // --check on 10 MB of small sections.
+    KeyIndex& keys = KeysOf(section);
+    LineCursor lines(text_, section.begin, section.end);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    while (lines.Next(begin, end)) {
+      ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
+      if (line.kind != ProfileLine::Kind::Key) continue;
+      line.begin = begin;
+      line.end = end;
+      visit(static_cast<const ProfileLine&>(line), FirstOfName(keys, section, line));
+    }
   }
 
   // Lets go of what look-ups learnt about the keys of `section`; for a
@@ -108,7 +115,8 @@ class ProfileOutline {
   KeyIndex& KeysOf(const Section& section) const;
   // The offset of the first key line of `section` with the name of `line`,
   // a key line of it, with every key line before `line` seen already.
-  std::size_t FirstOfName(const Section& section, const ProfileLine& line) const;
+  // `keys` are those of `section`, asked for once per walk.
+  std::size_t FirstOfName(KeyIndex& keys, const Section& section, const ProfileLine& line) const;
   // The first key line named `key` (no ASCII letters in it) that starts in
   // from ... to, found by searching for the key's bytes; `from` is a line
   // start or a line end.

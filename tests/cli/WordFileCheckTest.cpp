@@ -13,6 +13,8 @@
 namespace rugo {
 namespace {
 
+using namespace std::string_literals;
+
 using Report = std::pair<std::size_t, std::string>;
 
 std::vector<Report> Reports(const std::string& bytes) {
@@ -88,6 +90,21 @@ TEST(WordFileCheck, SmallerCases) {
          "65537-70000 are never offered"},
         {2, "sizes 1-65536 have no section: empty names, empty phrases"},
         {3, "section [65537] is not reached by any size"}}},
+      {"blanks dropped around fragments, a NUL ending the value",
+       "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=5\n1= x \0y\n2=x\0 \n3=  \n"
+       "4=x \t\r\n5 = x \n"s,
+       {{8,
+         "fragment 1 has a blank at its ends that is dropped; put the fragment in quotes to "
+         "keep it"},
+        {10,
+         "fragment 3 has a blank at its start that is dropped; put the fragment in quotes "
+         "to keep it"},
+        {11,
+         "fragment 4 has a blank at its end that is dropped; put the fragment in quotes to "
+         "keep it"},
+        {12,
+         "fragment 5 has a blank at its end that is dropped; put the fragment in quotes to "
+         "keep it"}}},
       {"UTF-8 but for one Windows-1251 byte",
        "[config]\ncount=1\n[1]\nname=\xD0\x90\xD0\x91\ncount=1\n[1.1]\n1=\xD0\xB0 \xE0\n",
        {{7,

@@ -101,6 +101,10 @@ TEST(IniFile, FollowsTheFinerPointsOfTheSyntax) {
       {"NUL ends the value, not the line", "[s]\na=V\0W\nb=1"s, "s", "b", "1"},
       {"NUL inside quotes", "[s]\na=\"\0\""s, "s", "a", "\""},
       {"NUL ends a section name", "[s\0x]\na=1"s, "s", "a", "1"},
+      {"NUL ends a key name, its value still after '='", "[s]\nk \0x=V"s, "s", "k", "V"},
+      {"NUL in a key name is no '='", "[s]\nk\0=V\nk=W"s, "s", "k", "V"},
+      {"NUL ends a key without '='", "[s]\nk\0x\nk=W"s, "s", "k", std::nullopt},
+      {"'=' after a NUL in the value", "[s]\nk=V \0=W"s, "s", "k", "V"},
       // Names.
       {"ASCII case is ignored", "[CoNfIg]\nCOUNT=5", "config", "count", "5"},
       {"names asked for are trimmed", "[s]\nk=v", " s ", "\tk", "v"},
