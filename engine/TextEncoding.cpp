@@ -48,7 +48,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-
 // Converts UTF-16 text to UTF-8, from `in` (`units` units in the byte order
 // `kBigEndian` says) to `out`. With `kInPlace`, `out` lies at or before `in`
 // in the same buffer, and the conversion stops, giving false, where the next
