@@ -294,6 +294,70 @@ std::string WhyUnreadable(const std::string& path) {
 
 namespace {
 
+// Reads `fd` to its end into `bytes`, after the bytes already filled there,
+// growing the storage when the file holds more than it has room for. False,
+// with errno set, when a read fails.
+bool ReadToEnd(int fd, FileBytes& bytes) {
+  for (;;) {
+    const std::size_t filled = bytes.size();
+    // The filled bytes are kept by Grow, so the size must be up to date.
+    if (filled == bytes.capacity()) bytes.Grow(Sum(bytes.capacity(), bytes.capacity()));
+    const long long got = ReadSome(fd, bytes.data() + filled, bytes.capacity() - filled);
+    if (got < 0) return false;
+    if (got == 0) return true;
+    bytes.SetSize(filled + static_cast<std::size_t>(got));
+  }
+}
+
+enum class Comparison {
+  kFailed,   // a read failed; errno tells why
+  kMatched,  // every byte of the file is one of `held`, in order, and no more
+  kDiffers,  // the file's bytes part from `held` somewhere
+};
+
+// Compares the bytes of `fd` with `held`, the `expected` bytes of an earlier
+// read, piece by piece. The bytes that match are already in place, so they
+// are never copied: on the first difference `held`'s storage moves to
+// `bytes`, which then holds the matching bytes and the piece that differs,
+// and `ended` tells whether the file ended there. On a match `held` is left
+// as it was.
+Comparison CompareWithHeld(int fd, FileBytes& held, std::size_t expected, FileBytes& bytes,
+                           bool& ended) {
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  std::size_t matched = 0;
+  for (;;) {
+    const long long got = ReadSome(fd, piece.get(), kPiece);
+    if (got < 0) return Comparison::kFailed;
+    const auto count = static_cast<std::size_t>(got);
+    if (count == 0 && matched == expected) return Comparison::kMatched;
+    if (count == 0 || matched + count > expected ||
+        std::memcmp(piece.get(), held.data() + matched, count) != 0) {
+      ended = count == 0;
+      bytes = std::move(held);
+      bytes.SetSize(matched);
+      if (matched + count >= bytes.capacity()) bytes.Grow(Sum(matched + count, expected + 1));
+      std::memcpy(bytes.data() + matched, piece.get(), count);
+      bytes.SetSize(matched + count);
+      return Comparison::kDiffers;
+    }
+    matched += count;
+  }
+}
+
+// Storage for a fresh read of about `expected` bytes: `previous`'s when it
+// has room and would not waste more than half of it, else new. One byte more
+// than expected, so that the read that finds the end needs no growth.
+FileBytes StorageFor(FileBytes* previous, std::size_t expected) {
+  if (previous != nullptr && previous->capacity() > expected &&
+      previous->capacity() / 2 <= expected) {
+    FileBytes bytes = std::move(*previous);
+    bytes.SetSize(0);
+    return bytes;
+  }
+  return FileBytes::WithCapacity(expected + 1);
+}
+
 // ReadWholeFile, except that a file too large for memory ends in
 // std::bad_alloc.
 std::optional<FileContents> ReadInMemory(const std::string& path, std::string* whyNot,
@@ -312,59 +376,32 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
   if (before.size >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
   // The size is a hint only: the file may grow or shrink while it is read.
   const auto expected = static_cast<std::size_t>(before.size);
+  auto stampStill = [&] {
+    const auto after = StampOpen(file.get());
+    return after && *after == before;
+  };
 
   FileBytes bytes;
-  std::size_t filled = 0;  // bytes read so far
   bool ended = false;
   if (previous != nullptr && previous->size() == expected && expected != 0) {
-    // Same size as before: compare piece by piece. The bytes that match are
-    // already in place; from the first difference on, read over the rest.
-    constexpr std::size_t kPiece = std::size_t{64} << 10;
-    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
-    for (;;) {
-      const long long got = ReadSome(file.get(), piece.get(), kPiece);
-      if (got < 0) {
+    switch (CompareWithHeld(file.get(), *previous, expected, bytes, ended)) {
+      case Comparison::kFailed:
         reason = std::strerror(errno);
         return fail();
-      }
-      const auto count = static_cast<std::size_t>(got);
-      if (count == 0 && filled == expected) {
-        const auto after = StampOpen(file.get());
-        return FileContents{FileBytes(), before, after && *after == before, true};
-      }
-      if (count == 0 || filled + count > expected ||
-          std::memcmp(piece.get(), previous->data() + filled, count) != 0) {
-        ended = count == 0;
-        bytes = std::move(*previous);
-        bytes.SetSize(filled);
-        if (filled + count >= bytes.capacity()) bytes.Grow(Sum(filled + count, expected + 1));
-        std::memcpy(bytes.data() + filled, piece.get(), count);
-        filled += count;
+      case Comparison::kMatched:
+        return FileContents{FileBytes(), before, stampStill(), true};
+      case Comparison::kDiffers:
         break;
-      }
-      filled += count;
     }
-  } else if (previous != nullptr && previous->capacity() > expected &&
-             previous->capacity() / 2 <= expected) {
-    bytes = std::move(*previous);
   } else {
-    bytes = FileBytes::WithCapacity(expected + 1);
+    bytes = StorageFor(previous, expected);
   }
-  while (!ended) {
-    if (filled == bytes.capacity()) bytes.Grow(Sum(bytes.capacity(), bytes.capacity()));
-    const long long got = ReadSome(file.get(), bytes.data() + filled, bytes.capacity() - filled);
-    if (got < 0) {
-      reason = std::strerror(errno);
-      return fail();
-    }
-    ended = got == 0;
-    filled += static_cast<std::size_t>(got);
+  if (!ended && !ReadToEnd(file.get(), bytes)) {
+    reason = std::strerror(errno);
+    return fail();
   }
-  bytes.SetSize(filled);
-
-  const auto after = StampOpen(file.get());
-  const bool unchanged = after && *after == before && filled == expected;
-  return FileContents{std::move(bytes), before, unchanged, false};
+  const bool kept = stampStill() && bytes.size() == expected;
+  return FileContents{std::move(bytes), before, kept, false};
 }
 
 }  // namespace

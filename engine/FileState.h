@@ -64,10 +64,10 @@ class FileBytes {
 };
 
 struct FileContents {
-  FileBytes bytes;  // left empty when `same`
-  FileStamp stamp;  // as it was before the bytes were read
-  bool unchanged;   // the stamp was the same after the bytes were read
-  bool same;        // the bytes read were exactly those of `previous`
+  FileBytes bytes;       // left empty when `matchesPrevious`
+  FileStamp stamp;       // as it was before the bytes were read
+  bool stampKept;        // the stamp was the same after the bytes were read, and so was the size
+  bool matchesPrevious;  // the bytes read were exactly those of `previous`
 };
 
 // The reason ReadWholeFile gives for a file whose bytes do not fit in memory.
@@ -78,7 +78,7 @@ inline constexpr std::string_view kTooLargeForMemory = "File too large for memor
 // kTooLargeForMemory).
 // `previous`, when given, holds what an earlier read of the file gave. While
 // the file's bytes match it they are only compared; if all of them match,
-// `same` is set and `previous` is left as it was. Otherwise its storage may
+// `matchesPrevious` is set and `previous` is left as it was. Otherwise its storage may
 // be taken for the new bytes, and it must no longer be relied on.
 std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot = nullptr,
                                           FileBytes* previous = nullptr);

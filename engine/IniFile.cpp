@@ -42,7 +42,7 @@ const ProfileDocument* TIniFile::Current() const {
       ReadWholeFile(fileName_, nullptr, previous ? &previous->BytesToReread() : nullptr);
   if (!contents) return nullptr;
   ++loads_;
-  if (contents->same) {
+  if (contents->matchesPrevious) {
     // Read again but unchanged (as for a file too recent to trust its
     // stamp): the parse still holds.
     document_ = std::move(previous);
@@ -54,7 +54,7 @@ const ProfileDocument* TIniFile::Current() const {
   // The file system's own time of the last change: a modification time set
   // by hand, into the future say, neither keeps the file unsettled for ever
   // nor makes a fresh change look old.
-  settled_ = contents->unchanged && startedNs - stamp_.changedNs >= kTimestampGranularityNs;
+  settled_ = contents->stampKept && startedNs - stamp_.changedNs >= kTimestampGranularityNs;
   return document_.get();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ProfileOutline.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "engine/IntConvert.h"
@@ -202,7 +203,10 @@ class ProfileOutline::KeyIndex {
     std::uint32_t at = 0;  // offset + 1, or 0 for a free place
   };
 
+  // The table must hold a place: Find asks only a non-empty one, and Add
+  // grows it first.
   std::size_t PlaceOf(std::string_view name, std::uint32_t hash) const {
+    assert(!table_.empty());
     const std::size_t mask = table_.size() - 1;
     std::size_t i = hash & mask;
     while (table_[i].at != 0 && (table_[i].hash != hash ||
@@ -240,9 +244,11 @@ class ProfileOutline::KeyIndex {
 };
 
 ProfileOutline::ProfileOutline(std::string_view text) : text_(text), headers_(text) {
-  // Room for a section in every 256 bytes, up to a million sections, spares
-  // most regrowing; the reserve of sections_ is only address space until it
-  // is filled.
+  // The table is never empty from here on: PlaceOf masks with its size - 1,
+  // so it needs at least one place, and ReserveTable gives at least 64 even
+  // for no sections. Room for a section in every 256 bytes, up to a million
+  // sections, spares most regrowing; the reserve of sections_ is only
+  // address space until it is filled.
   constexpr std::size_t kMostReserved = std::size_t{1} << 20;
   ReserveTable(std::min(text.size() / 256, kMostReserved));
   sections_.reserve(std::min(text.size() / 128, 2 * kMostReserved));
@@ -265,44 +271,55 @@ void ProfileOutline::AddHeadless(std::size_t firstHeader) const {
   }
 }
 
-void ProfileOutline::IndexMoreSections() const {
-  // A batch of headers is entered at once, so that the table places of the
-  // whole batch are fetched from memory together rather than one after the
-  // other.
-  constexpr std::size_t kBatch = 32;
-  HeaderLine batch[kBatch];
-  std::uint32_t hashes[kBatch];
-  std::size_t batched = 0;
-  bool atEnd = false;
-  while (batched < kBatch) {
-    const auto header = headers_.Next();
-    if (!header) {
-      atEnd = true;
-      break;
-    }
-    if (!seenHeader_) AddHeadless(header->begin);
-    seenHeader_ = true;
-    hashes[batched] = Hash32(header->name);
-    batch[batched++] = *header;
-  }
+// Headers taken from the text together, so that the table places of the
+// whole batch are fetched from memory at once rather than one after the
+// other.
+struct ProfileOutline::HeaderBatch {
+  static constexpr std::size_t kMost = 32;
+  HeaderLine headers[kMost];
+  std::uint32_t hashes[kMost];
+  std::size_t count = 0;
+  bool atEnd = false;  // the text holds no header after these
+};
 
-  ReserveTable(sections_.size() + batched);
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t i = 0; i < batched; ++i) Prefetch(&table_[hashes[i] & mask]);
-  for (std::size_t i = 0; i < batched; ++i) {
-    const HeaderLine& header = batch[i];
-    if (open_ != kNone) sections_[open_].end = header.begin;
-    // Later occurrences of a name are never searched, but still end the
-    // section before them.
-    open_ =
-        AddSection(Section{header.name, header.begin, header.end, text_.size(), false}, hashes[i])
-            ? sections_.size() - 1
-            : kNone;
-  }
-  if (atEnd) {
+void ProfileOutline::IndexMoreSections() const {
+  HeaderBatch batch;
+  TakeHeaders(batch);
+  ReserveTable(sections_.size() + batch.count);
+  PrefetchPlaces(batch);
+  for (std::size_t i = 0; i < batch.count; ++i) EnterHeader(batch.headers[i], batch.hashes[i]);
+  if (batch.atEnd) {
     if (!seenHeader_) AddHeadless(text_.size());
     indexed_ = true;
   }
+}
+
+void ProfileOutline::TakeHeaders(HeaderBatch& batch) const {
+  while (batch.count < HeaderBatch::kMost) {
+    const auto header = headers_.Next();
+    if (!header) {
+      batch.atEnd = true;
+      return;
+    }
+    if (!seenHeader_) AddHeadless(header->begin);
+    seenHeader_ = true;
+    batch.hashes[batch.count] = Hash32(header->name);
+    batch.headers[batch.count++] = *header;
+  }
+}
+
+void ProfileOutline::PrefetchPlaces(const HeaderBatch& batch) const {
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = 0; i < batch.count; ++i) Prefetch(&table_[batch.hashes[i] & mask]);
+}
+
+void ProfileOutline::EnterHeader(const HeaderLine& header, std::uint32_t hash) const {
+  if (open_ != kNone) sections_[open_].end = header.begin;
+  // Later occurrences of a name are never searched, but still end the
+  // section before them.
+  open_ = AddSection(Section{header.name, header.begin, header.end, text_.size(), false}, hash)
+              ? sections_.size() - 1
+              : kNone;
 }
 
 void ProfileOutline::ReserveTable(std::size_t sections) const {
@@ -335,6 +352,9 @@ bool ProfileOutline::AddSection(const Section& section, std::uint32_t hash) cons
 }
 
 std::size_t ProfileOutline::PlaceOf(std::string_view name, std::uint32_t hash) const {
+  // The constructor's reserve keeps the table non-empty; on an empty one the
+  // mask would be all ones and the first probe out of bounds.
+  assert(!table_.empty());
   const std::size_t mask = table_.size() - 1;
   std::size_t at = hash & mask;
   while (table_[at].section != 0 &&

@@ -122,8 +122,16 @@ class ProfileOutline {
   // start or a line end.
   std::optional<ProfileLine> SearchKey(std::size_t from, std::size_t to,
                                        std::string_view key) const;
+  struct HeaderBatch;
   // Indexes the next few headers, or notes that there are none left.
   void IndexMoreSections() const;
+  // Fills `batch` with the next headers and their hashes, up to its room;
+  // registers the section "" first when the text starts with key lines.
+  void TakeHeaders(HeaderBatch& batch) const;
+  // Asks the memory for the table places of the batch's names, ahead of use.
+  void PrefetchPlaces(const HeaderBatch& batch) const;
+  // Ends the open section at `header` and registers the one it opens.
+  void EnterHeader(const HeaderLine& header, std::uint32_t hash) const;
   // Registers the section "" when a key line comes before the first header.
   void AddHeadless(std::size_t firstHeader) const;
   // Makes the table large enough for `sections` sections.

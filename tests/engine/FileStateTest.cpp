@@ -1,6 +1,8 @@
 // Reading a whole file, alone and against what an earlier read gave.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/FileState.h"
@@ -54,13 +56,13 @@ TEST(FileState, ReadAgainGivesTheFileAsItIsNow) {
     auto first = ReadWholeFile(path);
     ASSERT_TRUE(first);
     ASSERT_EQ(first->bytes.View(), c.before);
-    EXPECT_FALSE(first->same);
+    EXPECT_FALSE(first->matchesPrevious);
 
     dir.Write("f", c.now);
     auto again = ReadWholeFile(path, nullptr, &first->bytes);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->same, c.before == c.now && !c.now.empty());
-    if (again->same) {
+    EXPECT_EQ(again->matchesPrevious, c.before == c.now && !c.now.empty());
+    if (again->matchesPrevious) {
       EXPECT_EQ(first->bytes.View(), c.now);  // left as it was
       EXPECT_EQ(again->bytes.size(), 0u);
     } else {
@@ -69,6 +71,21 @@ TEST(FileState, ReadAgainGivesTheFileAsItIsNow) {
     EXPECT_EQ(again->stamp.size, c.now.size());
   }
 }
+
+#ifdef __linux__
+TEST(FileState, ReadsAFileLargerThanItsStatedSize) {
+  // The kernel's files state a size of 0 and hold more: the storage grows
+  // many times over while they are read, and must keep what it holds.
+  const std::string path = "/proc/self/cmdline";
+  std::ifstream in(path, std::ios::binary);
+  const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(expected.size(), 1u);
+  const auto contents = ReadWholeFile(path);
+  ASSERT_TRUE(contents);
+  EXPECT_EQ(contents->bytes.View(), expected);
+  EXPECT_FALSE(contents->stampKept);
+}
+#endif
 
 }  // namespace
 }  // namespace rugo
