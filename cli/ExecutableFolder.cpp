@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "cli/Quoting.h"
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 
 #ifndef _WIN32
 #include <unistd.h>

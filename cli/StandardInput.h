@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 #include "engine/IniFile.h"
 #include "engine/ProfileDocument.h"
 

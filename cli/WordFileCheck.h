@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 
 namespace rugo {
 

@@ -17,7 +17,7 @@
 #include "cli/SizePicks.h"
 #include "cli/StandardInput.h"
 #include "cli/WordFileCheck.h"
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 #include "engine/IniFile.h"
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"

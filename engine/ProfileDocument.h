@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 #include "engine/ProfileOutline.h"
 #include "engine/TextEncoding.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 #include "engine/IniFile.h"
 #include "engine/ProfileDocument.h"
 #include "fuzz/ReferenceReader.h"

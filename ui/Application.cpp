@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 #include "ui/ErrorBox.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 #include "engine/PhraseComposer.h"
 #include "ui/Application.h"
 #include "ui/AuthorSettings.h"

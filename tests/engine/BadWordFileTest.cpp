@@ -14,7 +14,7 @@
 #include <iostream>
 #include <string>
 
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 #include "engine/IniFile.h"
 #include "engine/PhraseComposer.h"
 #include "engine/TextEncoding.h"

@@ -1,4 +1,4 @@
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 
 #include <chrono>
 
@@ -128,14 +128,6 @@ bool IsRegular(const NativeStat& st) {
 bool IsDirectory(const NativeStat& st) {
   return (st.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
-std::string ExecutablePathOfProcess() {
-  std::wstring buffer(32768, L'\0');
-  const DWORD length =
-      GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-  if (length == 0 || length >= buffer.size()) return {};
-  buffer.resize(length);
-  return Utf8FromWide(buffer);
-}
 
 std::uint64_t Join(DWORD high, DWORD low) { return std::uint64_t{high} << 32 | low; }
 
@@ -174,11 +166,6 @@ long long ReadSome(int fd, char* buffer, std::size_t size) {
 void CloseFile(int fd) { ::close(fd); }
 bool IsRegular(const NativeStat& st) { return S_ISREG(st.st_mode); }
 bool IsDirectory(const NativeStat& st) { return S_ISDIR(st.st_mode); }
-std::string ExecutablePathOfProcess() {
-  std::error_code error;
-  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
-}
 
 std::int64_t Nanoseconds(const struct timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -416,6 +403,21 @@ std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* 
   }
 }
 
-std::string ExecutablePath() { return ExecutablePathOfProcess(); }
+#ifdef _WIN32
+std::string ExecutablePath() {
+  std::wstring buffer(32768, L'\0');
+  const DWORD length =
+      GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (length == 0 || length >= buffer.size()) return {};
+  buffer.resize(length);
+  return Utf8FromWide(buffer);
+}
+#else
+std::string ExecutablePath() {
+  std::error_code error;
+  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+#endif
 
 }  // namespace rugo

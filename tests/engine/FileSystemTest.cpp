@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/FileState.h"
+#include "engine/FileSystem.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -25,7 +25,7 @@ std::string WithByte(std::string bytes, std::size_t at) {
   return bytes;
 }
 
-TEST(FileState, ReadAgainGivesTheFileAsItIsNow) {
+TEST(FileSystem, ReadAgainGivesTheFileAsItIsNow) {
   // Sizes around the 64 KiB compare piece and past the 2 MiB large page.
   const std::size_t piece = std::size_t{64} << 10;
   const std::size_t large = (std::size_t{5} << 20) + 7;
@@ -73,7 +73,7 @@ TEST(FileState, ReadAgainGivesTheFileAsItIsNow) {
 }
 
 #ifdef __linux__
-TEST(FileState, ReadsAFileLargerThanItsStatedSize) {
+TEST(FileSystem, ReadsAFileLargerThanItsStatedSize) {
   // The kernel's files state a size of 0 and hold more: the storage grows
   // many times over while they are read, and must keep what it holds.
   const std::string path = "/proc/self/cmdline";
