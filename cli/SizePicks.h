@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/IniFile.h"
+#include "engine/ProfileReader.h"
 
 namespace rugo {
 

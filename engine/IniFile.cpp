@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "engine/IntConvert.h"
 #include "engine/ProfileDocument.h"
 
 namespace rugo {
@@ -14,16 +13,6 @@ namespace {
 constexpr std::int64_t kTimestampGranularityNs = 2'000'000'000;
 
 }  // namespace
-
-std::int32_t ProfileReader::ReadInteger(std::string_view section, std::string_view key,
-                                        std::int32_t defaultValue) const {
-  return StrToIntDef(ReadString(section, key, ""), defaultValue);
-}
-
-std::int64_t ProfileReader::NextSlotSection(std::string_view /*size*/, std::int64_t from,
-                                            std::int64_t /*last*/) const {
-  return from;
-}
 
 TIniFile::TIniFile(std::string fileName, Clock clock)
     : fileName_(std::move(fileName)), clock_(std::move(clock)) {}

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/IniFile.h"
+#include "engine/ProfileReader.h"
 #include "engine/RandomSource.h"
 
 namespace rugo {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/IniFile.h"
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
 #include "tests/support/TempDir.h"
