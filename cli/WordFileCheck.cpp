@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/IntConvert.h"
+#include "engine/NameMap.h"
 #include "engine/PhraseComposer.h"
 #include "engine/ProfileDocument.h"
 #include "engine/ProfileLines.h"

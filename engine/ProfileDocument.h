@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/FileSystem.h"
+#include "engine/NameMap.h"
 #include "engine/ProfileOutline.h"
 #include "engine/TextEncoding.h"
 

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace rugo {
 
@@ -20,21 +19,6 @@ inline std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first);
 }
 
-constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-// Equality of names: ASCII letters A-Z match their lower case, every other
-// byte must be equal. Inline, as the checker asks it of every key line.
-inline bool NamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-// A hash that agrees with NamesEqual.
-std::size_t NameHash(std::string_view name);
-
 // The offset of the first `c` in text[from ... to), or `to`.
 inline std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
   if (from >= to) return to;
@@ -42,17 +26,6 @@ inline std::size_t FindByte(std::string_view text, char c, std::size_t from, std
   return hit == nullptr ? to
                         : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
-
-// A map keyed by section or key names, matched as NamesEqual says. The keys
-// are views: what they point into must outlive the map.
-struct NameHasher {
-  std::size_t operator()(std::string_view s) const { return NameHash(s); }
-};
-struct NameEquals {
-  bool operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
-};
-template <class Value>
-using NameMap = std::unordered_map<std::string_view, Value, NameHasher, NameEquals>;
 
 // `text` up to its first NUL byte.
 inline std::string_view CutAtNul(std::string_view text) {

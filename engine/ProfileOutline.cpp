@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/IntConvert.h"
+#include "engine/NameMap.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

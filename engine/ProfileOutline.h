@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/NameMap.h"
 #include "engine/ProfileLines.h"
 
 namespace rugo {

@@ -1,4 +1,4 @@
-#include "engine/ProfileLines.h"
+#include "engine/NameMap.h"
 
 #include <cstdint>
 
