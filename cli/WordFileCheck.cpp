@@ -22,13 +22,6 @@ namespace {
 using Section = ProfileOutline::Section;
 using Range = std::pair<std::int64_t, std::int64_t>;
 
-// Positive decimal numbers as the program writes them: 1, 2, ... 2147483648.
-std::optional<std::int64_t> CanonicalNumber(std::string_view name) {
-  const auto value = WrittenNumber(name);
-  if (!value || *value > 2147483648LL) return std::nullopt;
-  return value;
-}
-
 // The numbers of 1 ... last that are missing: the first few ranges of them,
 // and how many numbers there are in all.
 struct Missing {
@@ -280,7 +273,7 @@ class Checker {
     }
     for (const Section& section : sections) {
       if (section.headerless) continue;
-      const auto k = CanonicalNumber(section.name);
+      const auto k = WrittenNumber(section.name);
       // The size list holds at most kMaxSizeNames sizes.
       if (!k || *k > sizes_ || *k > kMaxSizeNames) continue;
       presentSizes_.push_back(*k);
@@ -497,7 +490,7 @@ class Checker {
   }
 
   void CheckSize(const Section& size) {
-    const std::int64_t k = CanonicalNumber(size.name).value_or(0);
+    const std::int64_t k = WrittenNumber(size.name).value_or(0);
     const std::string label = "size " + IntToStr(k);
     if (k > 0) {
       const auto name = outline_.FindKey(size, "name");
@@ -554,7 +547,7 @@ class Checker {
     extra.clear();
     EachFirstKey(slot, [&](const ProfileLine& key) {
       if (NamesEqual(key.name, "count")) return;
-      const auto n = CanonicalNumber(key.name);
+      const auto n = WrittenNumber(key.name);
       if (!n) {
         Report(key.begin, Kind::NotFragmentKey, [&] {
           return "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)";

@@ -26,16 +26,23 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t defaultValue);
 // formats as "2147483648".
 std::string IntToStr(std::int64_t value);
 
-// The number whose IntToStr is exactly `text`, for numbers 1 ... 10^18 - 1
-// (no sign, no leading zero), or nullopt: how section and key names built
-// from numbers are recognised.
+// The largest number the program writes into a name: counts are read as
+// 32-bit numbers, so a slot or fragment number is at most 2147483647, and a
+// counter one past it still writes 2147483648.
+inline constexpr std::int64_t kMostWrittenNumber = 2147483648;
+
+// The number whose IntToStr is exactly `text`, for numbers 1 ...
+// kMostWrittenNumber (no sign, no leading zero), or nullopt: how the reader
+// and the checker recognise section and key names built from numbers.
 inline std::optional<std::int64_t> WrittenNumber(std::string_view text) {
-  if (text.empty() || text.size() > 18 || text.front() == '0') return std::nullopt;
+  // Ten digits at most, so that the value below cannot overflow.
+  if (text.empty() || text.size() > 10 || text.front() == '0') return std::nullopt;
   std::int64_t value = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
+  if (value > kMostWrittenNumber) return std::nullopt;
   return value;
 }
 

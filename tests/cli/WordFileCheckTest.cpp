@@ -125,6 +125,10 @@ TEST(WordFileCheck, SmallerCases) {
         {7,
          "[1.1] fragment count is -2147483648 but fragments 2-2147483648 are missing: some "
          "presses add nothing"}}},
+      {"numbers past the largest the program writes",
+       "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\n1=a\n2147483649=b\n[1.2147483649]\n1=c\n",
+       {{8, "key '2147483649' is never read (fragment keys are 1, 2, ...)"},
+        {9, "section [1.2147483649] is not reached by any size"}}},
       {"fragment count 0 reads key 1 only",
        "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=0\n1=a\n2=b\n",
        {{7, "[1.1] fragment count is 0: fragment 2 is never picked"}}},

@@ -97,10 +97,11 @@ TEST(IntConvert, DefaultStandsInForText) {
 
 TEST(IntConvert, RecognisesNumbersWrittenAsIntToStrWritesThem) {
   EXPECT_EQ(WrittenNumber("1"), 1);
+  EXPECT_EQ(WrittenNumber("2147483647"), 2147483647LL);
   EXPECT_EQ(WrittenNumber("2147483648"), 2147483648LL);
-  EXPECT_EQ(WrittenNumber("999999999999999999"), 999999999999999999LL);
   for (const char* text :
-       {"", "0", "01", "+1", "-1", " 1", "1 ", "1.0", "x1", "1000000000000000000"}) {
+       {"", "0", "01", "+1", "-1", " 1", "1 ", "1.0", "x1", "2147483649", "9999999999",
+        "10000000000", "999999999999999999", "1000000000000000000", "99999999999999999999"}) {
     EXPECT_EQ(WrittenNumber(text), std::nullopt) << text;
   }
 }
