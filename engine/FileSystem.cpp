@@ -212,6 +212,13 @@ int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot
   return -1;
 }
 
+// Measured on 100 MB word files, one phrase of rugo as a whole process
+// (interleaved medians): the large pages take it from 94-146 ms to 42-81 ms,
+// by the file's shape (wc -l on the same file: 17-20 ms); much of what is
+// left is the kernel clearing the fresh pages. A mapping of the buffer's own
+// (mmap, munmap) and making all its pages present in one call beforehand
+// (MADV_POPULATE_WRITE) measured the same as this, within noise, on every
+// shape at 10 and 100 MB.
 char* AllocateBytes(std::size_t capacity) {
   void* bytes = nullptr;
 #ifdef MADV_HUGEPAGE
