@@ -8,13 +8,13 @@
 namespace rugo {
 namespace {
 
-std::string Fragment(const ProfileReader& reader, const std::string& section, std::int64_t pick) {
+std::string Fragment(const WordFileReader& reader, const std::string& section, std::int64_t pick) {
   return reader.ReadString(section, IntToStr(pick + 1), "");
 }
 
 }  // namespace
 
-SizeSlots SlotsOf(const ProfileReader& reader, std::int32_t size) {
+SizeSlots SlotsOf(const WordFileReader& reader, std::int32_t size) {
   const std::string name = IntToStr(size);
   const std::int64_t slots = reader.ReadInteger(name, "count", 0);
   SizeSlots read;
@@ -76,7 +76,7 @@ std::string PickCount::Text() const {
   return std::string(digits) + "e" + IntToStr(power);
 }
 
-void ForEachPhrase(const ProfileReader& reader, const SizeSlots& slots,
+void ForEachPhrase(const WordFileReader& reader, const SizeSlots& slots,
                    const std::function<bool(const std::string&)>& take) {
   const std::size_t n = slots.variable.size();
   std::vector<std::int64_t> pick(n, 0);

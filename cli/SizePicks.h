@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ProfileReader.h"
+#include "engine/WordFileReader.h"
 
 namespace rugo {
 
@@ -29,7 +29,7 @@ struct SizeSlots {
   std::string lead;
   std::vector<VariableSlot> variable;
 };
-SizeSlots SlotsOf(const ProfileReader& reader, std::int32_t size);
+SizeSlots SlotsOf(const WordFileReader& reader, std::int32_t size);
 
 // The number of different picks, the product of the slots' picks: exact
 // when it fits in 64 bits, otherwise about mantissa * 10^exponent.
@@ -47,7 +47,7 @@ PickCount CountPicks(const SizeSlots& slots);
 // first fragment, then the last slot advancing fastest, as a counter's
 // digits do. Stops when `take` gives false. A size without slots has one
 // phrase, the empty one.
-void ForEachPhrase(const ProfileReader& reader, const SizeSlots& slots,
+void ForEachPhrase(const WordFileReader& reader, const SizeSlots& slots,
                    const std::function<bool(const std::string&)>& take);
 
 }  // namespace rugo

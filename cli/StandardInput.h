@@ -8,7 +8,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/IniFile.h"
-#include "engine/ProfileDocument.h"
+#include "engine/WordFileDocument.h"
 
 namespace rugo {
 
@@ -18,7 +18,7 @@ std::optional<FileBytes> ReadStandardInput(std::string& whyNot);
 
 // A reader of a word file's bytes held in memory: the file as it was read,
 // which no later change can reach. Reads answer as TIniFile's do.
-class WordFileInMemory final : public ProfileReader {
+class WordFileInMemory final : public WordFileReader {
  public:
   explicit WordFileInMemory(FileBytes bytes) : document_(std::move(bytes)) {}
 
@@ -28,7 +28,7 @@ class WordFileInMemory final : public ProfileReader {
                                std::int64_t last) const override;
 
  private:
-  ProfileDocument document_;
+  WordFileDocument document_;
 };
 
 }  // namespace rugo

@@ -11,15 +11,15 @@
 #include "engine/IntConvert.h"
 #include "engine/NameMap.h"
 #include "engine/PhraseComposer.h"
-#include "engine/ProfileDocument.h"
-#include "engine/ProfileLines.h"
-#include "engine/ProfileOutline.h"
 #include "engine/TextEncoding.h"
+#include "engine/WordFileDocument.h"
+#include "engine/WordFileLines.h"
+#include "engine/WordFileOutline.h"
 
 namespace rugo {
 namespace {
 
-using Section = ProfileOutline::Section;
+using Section = WordFileOutline::Section;
 using Range = std::pair<std::int64_t, std::int64_t>;
 
 // The numbers of 1 ... last that are missing: the first few ranges of them,
@@ -160,7 +160,7 @@ struct Tally {
 
 // A count as the program reads it.
 struct Count {
-  std::optional<ProfileLine> key;     // nullopt: absent
+  std::optional<WordFileLine> key;    // nullopt: absent
   std::optional<std::int32_t> value;  // nullopt: absent or not a number
 };
 
@@ -312,7 +312,7 @@ class Checker {
         CheckSlot(section);
         break;
       case Role::Unreached:
-        EachFirstKey(section, [](const ProfileLine&) {});
+        EachFirstKey(section, [](const WordFileLine&) {});
         Report(section.header, Kind::Unreached,
                section.headerless
                    ? "lines before the first section are never read"
@@ -391,11 +391,11 @@ class Checker {
   }
 
   // The read of `key` in `section`, as the program gets it.
-  std::optional<std::string> ValueOf(const std::optional<ProfileLine>& key) const {
+  std::optional<std::string> ValueOf(const std::optional<WordFileLine>& key) const {
     if (!key || !key->hasValue) return std::nullopt;
     return ToUtf8(document_.Returned(*key), document_.Encoding());
   }
-  void Assume(const Section& section, std::string_view key, const ProfileLine* line) const {
+  void Assume(const Section& section, std::string_view key, const WordFileLine* line) const {
     if (!assumed_) return;
     assumed_(Text(section.name), Text(key),
              line != nullptr ? ValueOf(*line) : std::optional<std::string>());
@@ -405,7 +405,7 @@ class Checker {
   // name, and reports the others as ignored.
   template <class Visit>
   void EachFirstKey(const Section& section, Visit&& visit) {
-    outline_.ForEachKey(section, [&](const ProfileLine& line, std::size_t first) {
+    outline_.ForEachKey(section, [&](const WordFileLine& line, std::size_t first) {
       if (first == line.begin) {
         visit(line);
         return;
@@ -418,7 +418,7 @@ class Checker {
   }
 
   void ReportUnreadKeys(const Section& section, std::initializer_list<std::string_view> read) {
-    EachFirstKey(section, [&](const ProfileLine& key) {
+    EachFirstKey(section, [&](const WordFileLine& key) {
       const bool isRead = std::any_of(read.begin(), read.end(), [&](std::string_view name) {
         return NamesEqual(key.name, name);
       });
@@ -451,7 +451,7 @@ class Checker {
            what + problem + "; " + std::to_string(fallback) + " is used" + consequence);
   }
 
-  void CheckCut(const ProfileLine& key) {
+  void CheckCut(const WordFileLine& key) {
     // A value of at most kMaxValueUnits bytes is never cut (a unit takes at
     // least a byte): most fragments are done here.
     if (key.value.size() <= kMaxValueUnits) return;
@@ -545,7 +545,7 @@ class Checker {
     std::vector<std::int64_t>& extra = extraFragments_;
     present.clear();
     extra.clear();
-    EachFirstKey(slot, [&](const ProfileLine& key) {
+    EachFirstKey(slot, [&](const WordFileLine& key) {
       if (NamesEqual(key.name, "count")) return;
       const auto n = WrittenNumber(key.name);
       if (!n) {
@@ -592,7 +592,7 @@ class Checker {
     }
   }
 
-  void CheckBlanks(const ProfileLine& key) {
+  void CheckBlanks(const WordFileLine& key) {
     // The line's '=' follows its name, past blanks (or a NUL and what the
     // name is cut at). The raw value runs from after it to the line's end
     // or a NUL; its trimmed form is key.value, so a blank at the raw
@@ -619,8 +619,8 @@ class Checker {
     }
   }
 
-  const ProfileDocument document_;
-  const ProfileOutline& outline_;  // of document_
+  const WordFileDocument document_;
+  const WordFileOutline& outline_;  // of document_
   std::string_view text_;
   LineNumbers lines_;
   const std::function<void(const Finding&)>& report_;

@@ -93,7 +93,7 @@ int Finish() {
 
 // Says when the program would never show phrases of `size`, or only empty
 // ones: the size is outside its size list, or has no slots.
-void WarnAboutSize(const rugo::ProfileReader& reader, std::int32_t size) {
+void WarnAboutSize(const rugo::WordFileReader& reader, std::int32_t size) {
   const std::int64_t listed =
       std::min<std::int64_t>(reader.ReadInteger("config", "count", 0), rugo::kMaxSizeNames);
   const bool noSlots = reader.ReadInteger(rugo::IntToStr(size), "count", 0) <= 0;
@@ -110,7 +110,7 @@ void WarnAboutSize(const rugo::ProfileReader& reader, std::int32_t size) {
   Warn(message);
 }
 
-int PrintPhrases(const rugo::ProfileReader& reader, std::int32_t size, std::int64_t count,
+int PrintPhrases(const rugo::WordFileReader& reader, std::int32_t size, std::int64_t count,
                  std::uint32_t seed) {
   rugo::RandomSource random;
   random.SeedRandom(seed);
@@ -120,7 +120,7 @@ int PrintPhrases(const rugo::ProfileReader& reader, std::int32_t size, std::int6
   return Finish();
 }
 
-int PrintEveryPhrase(const rugo::ProfileReader& reader, std::int32_t size, std::int64_t limit) {
+int PrintEveryPhrase(const rugo::WordFileReader& reader, std::int32_t size, std::int64_t limit) {
   const rugo::SizeSlots slots = rugo::SlotsOf(reader, size);
   const rugo::PickCount picks = rugo::CountPicks(slots);
   if (!picks.exact || *picks.exact > static_cast<std::uint64_t>(limit)) {
@@ -139,7 +139,7 @@ int PrintEveryPhrase(const rugo::ProfileReader& reader, std::int32_t size, std::
   return Finish();
 }
 
-int PrintSizes(const rugo::ProfileReader& reader) {
+int PrintSizes(const rugo::WordFileReader& reader) {
   std::int32_t number = 0;
   for (const std::string& name : rugo::LoadSizeNames(reader)) {
     ++number;

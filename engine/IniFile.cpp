@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/ProfileDocument.h"
+#include "engine/WordFileDocument.h"
 
 namespace rugo {
 namespace {
@@ -19,14 +19,14 @@ TIniFile::TIniFile(std::string fileName, Clock clock)
 
 TIniFile::~TIniFile() = default;
 
-const ProfileDocument* TIniFile::Current() const {
+const WordFileDocument* TIniFile::Current() const {
   if (document_ && settled_) {
     const auto stamp = StampOf(fileName_);
     if (stamp && *stamp == stamp_) return document_.get();
   }
   settled_ = false;
   const std::int64_t startedNs = clock_();
-  std::unique_ptr<ProfileDocument> previous = std::move(document_);
+  std::unique_ptr<WordFileDocument> previous = std::move(document_);
   auto contents =
       ReadWholeFile(fileName_, nullptr, previous ? &previous->BytesToReread() : nullptr);
   if (!contents) return nullptr;
@@ -37,7 +37,7 @@ const ProfileDocument* TIniFile::Current() const {
     document_ = std::move(previous);
   } else {
     previous.reset();
-    document_ = std::make_unique<ProfileDocument>(std::move(contents->bytes));
+    document_ = std::make_unique<WordFileDocument>(std::move(contents->bytes));
   }
   stamp_ = contents->stamp;
   // The file system's own time of the last change: a modification time set
@@ -55,7 +55,7 @@ void TIniFile::Forget() const {
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
   try {
-    const ProfileDocument* document = Current();
+    const WordFileDocument* document = Current();
     if (document == nullptr) return std::string(defaultValue);
     return document->Find(section, key).value_or(std::string(defaultValue));
   } catch (const std::bad_alloc&) {
@@ -69,7 +69,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 std::int64_t TIniFile::NextSlotSection(std::string_view size, std::int64_t from,
                                        std::int64_t last) const {
   try {
-    const ProfileDocument* document = Current();
+    const WordFileDocument* document = Current();
     // Without a file no section exists.
     if (document == nullptr) return last + 1;
     return document->NextSlotSection(size, from, last);

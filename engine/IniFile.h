@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "engine/FileSystem.h"
-#include "engine/ProfileReader.h"
+#include "engine/WordFileReader.h"
 
 namespace rugo {
 
-class ProfileDocument;
+class WordFileDocument;
 
 // The reader of one word file at a fixed path. Construction only records the
 // path. Every read answers from the file as it is at that moment: the parsed
@@ -21,7 +21,7 @@ class ProfileDocument;
 // modification and inode-change times) is unchanged and the file had been
 // left alone for a while when it was read. A file too large for memory reads
 // as one that cannot be read: every value is its default. Not thread-safe.
-class TIniFile final : public ProfileReader {
+class TIniFile final : public WordFileReader {
  public:
   // Nanoseconds since 1970-01-01 UTC.
   using Clock = std::function<std::int64_t()>;
@@ -43,13 +43,13 @@ class TIniFile final : public ProfileReader {
 
  private:
   // The file as it is now, or nullptr when it cannot be read.
-  const ProfileDocument* Current() const;
+  const WordFileDocument* Current() const;
   // Drops the parse, as after a file that cannot be read.
   void Forget() const;
 
   std::string fileName_;
   Clock clock_;
-  mutable std::unique_ptr<ProfileDocument> document_;
+  mutable std::unique_ptr<WordFileDocument> document_;
   mutable FileStamp stamp_;
   mutable bool settled_ = false;  // document_ may be reused while stamp_ holds
   mutable std::size_t loads_ = 0;

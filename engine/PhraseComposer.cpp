@@ -13,7 +13,7 @@ constexpr std::int64_t kPassOverFrom = 64;
 
 }  // namespace
 
-std::vector<std::string> LoadSizeNames(const ProfileReader& reader) {
+std::vector<std::string> LoadSizeNames(const WordFileReader& reader) {
   std::vector<std::string> names;
   // 64-bit counters, so that a count of 2147483647 still ends the loop.
   for (std::int64_t i = 1; i <= reader.ReadInteger("config", "count", 0) && i <= kMaxSizeNames;
@@ -23,7 +23,7 @@ std::vector<std::string> LoadSizeNames(const ProfileReader& reader) {
   return names;
 }
 
-std::string ComposePhrase(const ProfileReader& reader, std::int32_t sizeNumber,
+std::string ComposePhrase(const WordFileReader& reader, std::int32_t sizeNumber,
                           RandomSource& random) {
   const std::string size = IntToStr(sizeNumber);
   std::string phrase;

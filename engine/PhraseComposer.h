@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProfileReader.h"
 #include "engine/RandomSource.h"
+#include "engine/WordFileReader.h"
 
 namespace rugo {
 
@@ -17,7 +17,7 @@ constexpr std::int64_t kMaxSizeNames = 65536;
 // Names of sizes 1 ... N for the size selector, N being `count` of section
 // `config` (read again before each name), at most kMaxSizeNames of them. A
 // size without `name` gives "".
-std::vector<std::string> LoadSizeNames(const ProfileReader& reader);
+std::vector<std::string> LoadSizeNames(const WordFileReader& reader);
 
 // One phrase of size `sizeNumber` (0 when no size is selected): for slot
 // i = 1 ... `count` of section "k" (read again before each slot), the
@@ -25,7 +25,7 @@ std::vector<std::string> LoadSizeNames(const ProfileReader& reader);
 // key RandomIndex(n) + 1 of that section, appended with nothing between.
 // A run of slots without sections of their own (each one empty fragment and
 // one draw) is passed over at once, so any count ends quickly.
-std::string ComposePhrase(const ProfileReader& reader, std::int32_t sizeNumber,
+std::string ComposePhrase(const WordFileReader& reader, std::int32_t sizeNumber,
                           RandomSource& random);
 
 }  // namespace rugo

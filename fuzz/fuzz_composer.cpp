@@ -9,16 +9,16 @@
 #include "engine/IniFile.h"
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
-#include "engine/ProfileDocument.h"
 #include "engine/TextEncoding.h"
+#include "engine/WordFileDocument.h"
 
 namespace {
 
 // A word file held in memory; `passOver` says whether it tells the composer
 // which slot sections exist.
-class DocumentReader final : public rugo::ProfileReader {
+class DocumentReader final : public rugo::WordFileReader {
  public:
-  DocumentReader(const rugo::ProfileDocument& document, bool passOver)
+  DocumentReader(const rugo::WordFileDocument& document, bool passOver)
       : document_(document), passOver_(passOver) {}
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override {
@@ -30,7 +30,7 @@ class DocumentReader final : public rugo::ProfileReader {
   }
 
  private:
-  const rugo::ProfileDocument& document_;
+  const rugo::WordFileDocument& document_;
   bool passOver_;
 };
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto seed = input.ConsumeIntegral<std::uint32_t>();
   const auto sizeNumber = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int32_t>(-1, 4)
                                               : input.ConsumeIntegral<std::int32_t>();
-  const rugo::ProfileDocument document(input.ConsumeRemainingBytesAsString());
+  const rugo::WordFileDocument document(input.ConsumeRemainingBytesAsString());
   const DocumentReader reader(document, true);
   const DocumentReader everyRead(document, false);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/WordFileCheck.h"
-#include "engine/ProfileDocument.h"
+#include "engine/WordFileDocument.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -231,7 +231,7 @@ TEST(WordFileCheck, AssumesWhatTheReaderReturns) {
   std::size_t assumptions = 0;
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
-    const ProfileDocument reader(bytes);
+    const WordFileDocument reader(bytes);
     CheckWordFile(
         FileBytes(bytes), [](const Finding&) {},
         [&](std::string_view section, std::string_view key,

@@ -15,7 +15,7 @@ namespace rugo {
 namespace {
 
 // A word file held in memory that records every read made of it.
-class RecordingReader final : public ProfileReader {
+class RecordingReader final : public WordFileReader {
  public:
   using Values = std::map<std::pair<std::string, std::string>, std::string>;
   explicit RecordingReader(Values values) : values_(std::move(values)) {}
@@ -84,16 +84,16 @@ TEST(RandomSource, SkipEqualsThatManyDraws) {
 }
 
 // A word file read without passing over slots: every read is made.
-class EveryRead final : public ProfileReader {
+class EveryRead final : public WordFileReader {
  public:
-  explicit EveryRead(const ProfileReader& inner) : inner_(inner) {}
+  explicit EveryRead(const WordFileReader& inner) : inner_(inner) {}
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override {
     return inner_.ReadString(section, key, defaultValue);
   }
 
  private:
-  const ProfileReader& inner_;
+  const WordFileReader& inner_;
 };
 
 TEST(ComposePhrase, PassingOverSlotsWithoutSectionsChangesNothing) {

@@ -32,7 +32,7 @@ inline std::string_view CutAtNul(std::string_view text) {
   return text.substr(0, FindByte(text, '\0', 0, text.size()));
 }
 
-struct ProfileLine {
+struct WordFileLine {
   enum class Kind {
     Blank,    // nothing but blanks
     Comment,  // first non-blank byte ';'
@@ -54,8 +54,8 @@ struct ProfileLine {
 // searching it for '=' and each half for a NUL, took half as many
 // instructions again (rugo --check on 10 MB of small sections: 138 to 93
 // million in this function), and the check does it for every line.
-inline ProfileLine ClassifyLine(std::string_view line) {
-  ProfileLine result;
+inline WordFileLine ClassifyLine(std::string_view line) {
+  WordFileLine result;
   const char* p = line.data();
   const std::size_t n = line.size();
   std::size_t i = 0;
@@ -65,15 +65,15 @@ inline ProfileLine ClassifyLine(std::string_view line) {
     const std::string_view content = TrimBlanks(line.substr(i));
     const std::size_t close = content.rfind(']');
     if (close != std::string_view::npos && close > 0) {
-      result.kind = ProfileLine::Kind::Section;
+      result.kind = WordFileLine::Kind::Section;
       result.name = TrimBlanks(CutAtNul(content.substr(1, close - 1)));
       return result;
     }
   } else if (p[i] == ';') {
-    result.kind = ProfileLine::Kind::Comment;
+    result.kind = WordFileLine::Kind::Comment;
     return result;
   }
-  result.kind = ProfileLine::Kind::Key;
+  result.kind = WordFileLine::Kind::Key;
   std::size_t equals = i;
   while (equals < n && p[equals] != '=' && p[equals] != '\0') ++equals;
   std::size_t nameEnd = equals;
@@ -145,15 +145,15 @@ void ForEachLineExtent(std::string_view text, Visit&& visit) {
   }
 }
 
-// Calls `visit(const ProfileLine&)` for each line of `text`, in order.
+// Calls `visit(const WordFileLine&)` for each line of `text`, in order.
 template <class Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
   ForEachLineExtent(text, [&](std::size_t begin, std::size_t end, std::size_t lineNumber) {
-    ProfileLine line = ClassifyLine(text.substr(begin, end - begin));
+    WordFileLine line = ClassifyLine(text.substr(begin, end - begin));
     line.lineNumber = lineNumber;
     line.begin = begin;
     line.end = end;
-    visit(static_cast<const ProfileLine&>(line));
+    visit(static_cast<const WordFileLine&>(line));
   });
 }
 

@@ -9,8 +9,8 @@
 
 #include "engine/FileSystem.h"
 #include "engine/NameMap.h"
-#include "engine/ProfileOutline.h"
 #include "engine/TextEncoding.h"
+#include "engine/WordFileOutline.h"
 
 namespace rugo {
 
@@ -23,13 +23,13 @@ std::string_view StripQuotes(std::string_view value);
 
 // A word file's text and its outline. Look-ups extend the outline as far as
 // they need: not thread-safe.
-class ProfileDocument {
+class WordFileDocument {
  public:
   // Takes a file's bytes; any bytes at all are accepted.
-  explicit ProfileDocument(FileBytes bytes);
-  explicit ProfileDocument(std::string_view bytes) : ProfileDocument(FileBytes(bytes)) {}
-  ProfileDocument(const ProfileDocument&) = delete;
-  ProfileDocument& operator=(const ProfileDocument&) = delete;
+  explicit WordFileDocument(FileBytes bytes);
+  explicit WordFileDocument(std::string_view bytes) : WordFileDocument(FileBytes(bytes)) {}
+  WordFileDocument(const WordFileDocument&) = delete;
+  WordFileDocument& operator=(const WordFileDocument&) = delete;
 
   // The value of `key` in the first section named `section` (both trimmed and
   // matched as NamesEqual says), UTF-8, unquoted and cut to kMaxValueUnits;
@@ -38,7 +38,7 @@ class ProfileDocument {
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
   // The value of a key line as Find returns it, in the file's encoding.
-  std::string_view Returned(const ProfileLine& keyLine) const;
+  std::string_view Returned(const WordFileLine& keyLine) const;
 
   // The first j in from ... last for which a section "size.j" exists (j
   // written in decimal as the composer writes it), or last + 1.
@@ -52,14 +52,14 @@ class ProfileDocument {
 
   TextEncoding Encoding() const { return file_.Encoding(); }
   std::string_view Text() const { return file_.Text(); }
-  const ProfileOutline& Outline() const { return outline_; }
+  const WordFileOutline& Outline() const { return outline_; }
 
  private:
   // A requested name in the file's own encoding; nullopt when it cannot occur.
   std::optional<std::string> InFileEncoding(std::string_view name) const;
 
   FileText file_;
-  ProfileOutline outline_;  // of file_
+  WordFileOutline outline_;  // of file_
   FileBytes none_;
 };
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProfileDocument.h"
+#include "engine/WordFileDocument.h"
 
 namespace rugo {
 namespace {
 
-TEST(ProfileDocument, LookUpsInAnyOrderSeeFirstSectionsWhole) {
+TEST(WordFileDocument, LookUpsInAnyOrderSeeFirstSectionsWhole) {
   // A headerless key line, 200 sections (several batches of headers) each
   // with a key of its own, repeats of some names, and a '[' that starts no
   // header.
@@ -39,7 +39,7 @@ TEST(ProfileDocument, LookUpsInAnyOrderSeeFirstSectionsWhole) {
 
   for (const auto& asked : orders) {
     SCOPED_TRACE(testing::PrintToString(std::vector<int>(asked.begin(), asked.begin() + 3)));
-    const ProfileDocument document{std::string_view(text)};
+    const WordFileDocument document{std::string_view(text)};
     for (const int i : asked) {
       const std::string name = "s" + std::to_string(i);
       EXPECT_EQ(document.Find(name, "k"), std::to_string(i));
@@ -54,7 +54,7 @@ TEST(ProfileDocument, LookUpsInAnyOrderSeeFirstSectionsWhole) {
   }
 }
 
-TEST(ProfileDocument, KeyLookUpsInAnyOrderSeeFirstKeys) {
+TEST(WordFileDocument, KeyLookUpsInAnyOrderSeeFirstKeys) {
   // Fragment keys in every spelling the reader accepts, some without '=',
   // repeated with other values, inside other names and values, and cut at a
   // NUL, so that a key's bytes occur well before its line.
@@ -95,8 +95,8 @@ TEST(ProfileDocument, KeyLookUpsInAnyOrderSeeFirstKeys) {
 
   // The first key line of each name, found line by line.
   std::map<std::string, std::optional<std::string>> first;
-  ForEachLine(text.substr(0, text.find("[2]")), [&](const ProfileLine& line) {
-    if (line.kind != ProfileLine::Kind::Key) return;
+  ForEachLine(text.substr(0, text.find("[2]")), [&](const WordFileLine& line) {
+    if (line.kind != WordFileLine::Kind::Key) return;
     const std::string name(line.name);
     if (first.contains(name)) return;
     first[name] =
@@ -112,7 +112,7 @@ TEST(ProfileDocument, KeyLookUpsInAnyOrderSeeFirstKeys) {
     SCOPED_TRACE(round);
     if (round == 1) std::reverse(keys.begin(), keys.end());
     if (round >= 2) std::shuffle(keys.begin(), keys.end(), random);
-    const ProfileDocument document{std::string_view(text)};
+    const WordFileDocument document{std::string_view(text)};
     for (const auto& key : keys) EXPECT_EQ(document.Find("1.1", key), expected(key)) << key;
   }
 }

@@ -9,9 +9,9 @@
 namespace rugo {
 
 // Reads named values of a word file. Texts in and out are UTF-8.
-class ProfileReader {
+class WordFileReader {
  public:
-  virtual ~ProfileReader() = default;
+  virtual ~WordFileReader() = default;
 
   // The value of `key` in `section`, or `defaultValue` when the file, the
   // section or the key does not exist. At most 2047 units of the file long.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/NameMap.h"
-#include "engine/ProfileLines.h"
+#include "engine/WordFileLines.h"
 
 namespace rugo {
 
@@ -40,7 +40,7 @@ class HeaderFinder {
 // The sections of a text and the keys in them, found only as far as
 // look-ups need: a look-up may extend the outline, so it is not
 // thread-safe.
-class ProfileOutline {
+class WordFileOutline {
  public:
   // The first occurrence of a section name. The lines before the first
   // header form the section named "" when one of them is a key line.
@@ -56,10 +56,10 @@ class ProfileOutline {
   using SlotList = std::vector<std::pair<std::int64_t, const Section*>>;
 
   // Takes a text that must outlive the outline; any bytes at all.
-  explicit ProfileOutline(std::string_view text);
-  ~ProfileOutline();
-  ProfileOutline(const ProfileOutline&) = delete;
-  ProfileOutline& operator=(const ProfileOutline&) = delete;
+  explicit WordFileOutline(std::string_view text);
+  ~WordFileOutline();
+  WordFileOutline(const WordFileOutline&) = delete;
+  WordFileOutline& operator=(const WordFileOutline&) = delete;
 
   std::string_view Text() const { return text_; }
 
@@ -75,9 +75,9 @@ class ProfileOutline {
 
   // The first key line of `section` named `key` (already trimmed), a key
   // without '=' included, or nullopt.
-  std::optional<ProfileLine> FindKey(const Section& section, std::string_view key) const;
+  std::optional<WordFileLine> FindKey(const Section& section, std::string_view key) const;
 
-  // Calls `visit(const ProfileLine& line, std::size_t first)` for each key
+  // Calls `visit(const WordFileLine& line, std::size_t first)` for each key
   // line of `section` in order, `first` being the offset of the section's
   // first key line of the same name (line.begin when it is the first).
   template <class Visit>
@@ -91,11 +91,11 @@ class ProfileOutline {
     std::size_t begin = 0;
     std::size_t end = 0;
     while (lines.Next(begin, end)) {
-      ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
-      if (line.kind != ProfileLine::Kind::Key) continue;
+      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin));
+      if (line.kind != WordFileLine::Kind::Key) continue;
       line.begin = begin;
       line.end = end;
-      visit(static_cast<const ProfileLine&>(line), FirstOfName(keys, section, line));
+      visit(static_cast<const WordFileLine&>(line), FirstOfName(keys, section, line));
     }
   }
 
@@ -117,12 +117,12 @@ class ProfileOutline {
   // The offset of the first key line of `section` with the name of `line`,
   // a key line of it, with every key line before `line` seen already.
   // `keys` are those of `section`, asked for once per walk.
-  std::size_t FirstOfName(KeyIndex& keys, const Section& section, const ProfileLine& line) const;
+  std::size_t FirstOfName(KeyIndex& keys, const Section& section, const WordFileLine& line) const;
   // The first key line named `key` (no ASCII letters in it) that starts in
   // from ... to, found by searching for the key's bytes; `from` is a line
   // start or a line end.
-  std::optional<ProfileLine> SearchKey(std::size_t from, std::size_t to,
-                                       std::string_view key) const;
+  std::optional<WordFileLine> SearchKey(std::size_t from, std::size_t to,
+                                        std::string_view key) const;
   struct HeaderBatch;
   // Indexes the next few headers, or notes that there are none left.
   void IndexMoreSections() const;

@@ -1,4 +1,4 @@
-#include "engine/ProfileOutline.h"
+#include "engine/WordFileOutline.h"
 
 #include <algorithm>
 #include <cassert>
@@ -26,10 +26,10 @@ inline void Prefetch(const void* address) {
 std::uint32_t Hash32(std::string_view name) { return static_cast<std::uint32_t>(NameHash(name)); }
 
 // The line of `text` that starts at `begin`, classified.
-ProfileLine LineAt(std::string_view text, std::size_t begin) {
+WordFileLine LineAt(std::string_view text, std::size_t begin) {
   const std::size_t lf = FindByte(text, '\n', begin, text.size());
   const std::size_t end = FindByte(text, '\r', begin, lf);
-  ProfileLine line = ClassifyLine(text.substr(begin, end - begin));
+  WordFileLine line = ClassifyLine(text.substr(begin, end - begin));
   line.begin = begin;
   line.end = end;
   return line;
@@ -97,8 +97,8 @@ std::optional<HeaderLine> HeaderFinder::Next() {
     const bool startsLine =
         lineBegin == 0 || text_[lineBegin - 1] == '\n' || text_[lineBegin - 1] == '\r';
     if (!startsLine) continue;
-    const ProfileLine line = ClassifyLine(text_.substr(lineBegin, lineEnd - lineBegin));
-    if (line.kind == ProfileLine::Kind::Section) return HeaderLine{line.name, lineBegin, lineEnd};
+    const WordFileLine line = ClassifyLine(text_.substr(lineBegin, lineEnd - lineBegin));
+    if (line.kind == WordFileLine::Kind::Section) return HeaderLine{line.name, lineBegin, lineEnd};
   }
 }
 
@@ -114,7 +114,7 @@ std::optional<HeaderLine> HeaderFinder::Next() {
 // each, about a fifth of the bytes of their lines; other names go to an
 // open-addressing table of hash and offset, whose names are read from the
 // text when compared.
-class ProfileOutline::KeyIndex {
+class WordFileOutline::KeyIndex {
  public:
   KeyIndex(std::string_view text, std::size_t base) : text_(text), base_(base), scanned(base) {}
 
@@ -151,7 +151,7 @@ class ProfileOutline::KeyIndex {
   // Indexes the key line `line`, unless one of its name is indexed already;
   // gives the offset of the first key line of its name. False (and nothing
   // indexed) when the line lies beyond what an offset of 32 bits reaches.
-  bool Add(const ProfileLine& line, std::size_t& first) {
+  bool Add(const WordFileLine& line, std::size_t& first) {
     if (line.begin - base_ >= 0xFFFFFFFFu) return false;
     const auto at = static_cast<std::uint32_t>(line.begin - base_ + 1);
     first = line.begin;
@@ -244,7 +244,7 @@ class ProfileOutline::KeyIndex {
   bool searched = false;
 };
 
-ProfileOutline::ProfileOutline(std::string_view text) : text_(text), headers_(text) {
+WordFileOutline::WordFileOutline(std::string_view text) : text_(text), headers_(text) {
   // The table is never empty from here on: PlaceOf masks with its size - 1,
   // so it needs at least one place, and ReserveTable gives at least 64 even
   // for no sections. Room for a section in every 256 bytes, up to a million
@@ -255,16 +255,16 @@ ProfileOutline::ProfileOutline(std::string_view text) : text_(text), headers_(te
   sections_.reserve(std::min(text.size() / 128, 2 * kMostReserved));
 }
 
-ProfileOutline::~ProfileOutline() = default;
+WordFileOutline::~WordFileOutline() = default;
 
-void ProfileOutline::AddHeadless(std::size_t firstHeader) const {
+void WordFileOutline::AddHeadless(std::size_t firstHeader) const {
   // Lines before the first header form the section named "", which exists
   // only when one of them is a key line.
   LineCursor lines(text_, 0, firstHeader);
   std::size_t begin = 0;
   std::size_t end = 0;
   while (lines.Next(begin, end)) {
-    if (ClassifyLine(text_.substr(begin, end - begin)).kind != ProfileLine::Kind::Key) continue;
+    if (ClassifyLine(text_.substr(begin, end - begin)).kind != WordFileLine::Kind::Key) continue;
     ReserveTable(1);
     AddSection(Section{{}, begin, 0, text_.size(), true}, Hash32({}));
     open_ = 0;
@@ -275,7 +275,7 @@ void ProfileOutline::AddHeadless(std::size_t firstHeader) const {
 // Headers taken from the text together, so that the table places of the
 // whole batch are fetched from memory at once rather than one after the
 // other.
-struct ProfileOutline::HeaderBatch {
+struct WordFileOutline::HeaderBatch {
   static constexpr std::size_t kMost = 32;
   HeaderLine headers[kMost];
   std::uint32_t hashes[kMost];
@@ -283,7 +283,7 @@ struct ProfileOutline::HeaderBatch {
   bool atEnd = false;  // the text holds no header after these
 };
 
-void ProfileOutline::IndexMoreSections() const {
+void WordFileOutline::IndexMoreSections() const {
   HeaderBatch batch;
   TakeHeaders(batch);
   ReserveTable(sections_.size() + batch.count);
@@ -295,7 +295,7 @@ void ProfileOutline::IndexMoreSections() const {
   }
 }
 
-void ProfileOutline::TakeHeaders(HeaderBatch& batch) const {
+void WordFileOutline::TakeHeaders(HeaderBatch& batch) const {
   while (batch.count < HeaderBatch::kMost) {
     const auto header = headers_.Next();
     if (!header) {
@@ -309,12 +309,12 @@ void ProfileOutline::TakeHeaders(HeaderBatch& batch) const {
   }
 }
 
-void ProfileOutline::PrefetchPlaces(const HeaderBatch& batch) const {
+void WordFileOutline::PrefetchPlaces(const HeaderBatch& batch) const {
   const std::size_t mask = table_.size() - 1;
   for (std::size_t i = 0; i < batch.count; ++i) Prefetch(&table_[batch.hashes[i] & mask]);
 }
 
-void ProfileOutline::EnterHeader(const HeaderLine& header, std::uint32_t hash) const {
+void WordFileOutline::EnterHeader(const HeaderLine& header, std::uint32_t hash) const {
   if (open_ != kNone) sections_[open_].end = header.begin;
   // Later occurrences of a name are never searched, but still end the
   // section before them.
@@ -323,7 +323,7 @@ void ProfileOutline::EnterHeader(const HeaderLine& header, std::uint32_t hash) c
               : kNone;
 }
 
-void ProfileOutline::ReserveTable(std::size_t sections) const {
+void WordFileOutline::ReserveTable(std::size_t sections) const {
   if (table_.size() >= 2 * (sections + 1)) return;
   // Keep the table at most half full.
   std::size_t size = table_.empty() ? 64 : table_.size();
@@ -340,7 +340,7 @@ void ProfileOutline::ReserveTable(std::size_t sections) const {
   table_ = std::move(grown);
 }
 
-bool ProfileOutline::AddSection(const Section& section, std::uint32_t hash) const {
+bool WordFileOutline::AddSection(const Section& section, std::uint32_t hash) const {
   // The table holds 32-bit places: past four thousand million sections (a
   // file of 16 GB of nothing but headers) the rest are not found.
   if (sections_.size() >= 0xFFFFFFF0u) return false;
@@ -352,7 +352,7 @@ bool ProfileOutline::AddSection(const Section& section, std::uint32_t hash) cons
   return true;
 }
 
-std::size_t ProfileOutline::PlaceOf(std::string_view name, std::uint32_t hash) const {
+std::size_t WordFileOutline::PlaceOf(std::string_view name, std::uint32_t hash) const {
   // The constructor's reserve keeps the table non-empty; on an empty one the
   // mask would be all ones and the first probe out of bounds.
   assert(!table_.empty());
@@ -365,7 +365,7 @@ std::size_t ProfileOutline::PlaceOf(std::string_view name, std::uint32_t hash) c
   return at;
 }
 
-const ProfileOutline::Section* ProfileOutline::FindSection(std::string_view name) const {
+const WordFileOutline::Section* WordFileOutline::FindSection(std::string_view name) const {
   const std::uint32_t hash = Hash32(name);
   for (;;) {
     const std::size_t found = table_[PlaceOf(name, hash)].section;  // i + 1, or 0
@@ -376,12 +376,12 @@ const ProfileOutline::Section* ProfileOutline::FindSection(std::string_view name
   }
 }
 
-const std::vector<ProfileOutline::Section>& ProfileOutline::Sections() const {
+const std::vector<WordFileOutline::Section>& WordFileOutline::Sections() const {
   while (!indexed_) IndexMoreSections();
   return sections_;
 }
 
-const ProfileOutline::SlotList& ProfileOutline::SlotSections(std::string_view size) const {
+const WordFileOutline::SlotList& WordFileOutline::SlotSections(std::string_view size) const {
   if (!slots_) {
     slots_ = std::make_unique<NameMap<SlotList>>();
     // A size has its own section beside its slots': room for a name in
@@ -402,7 +402,7 @@ const ProfileOutline::SlotList& ProfileOutline::SlotSections(std::string_view si
   return found == slots_->end() ? kNoSlots : found->second;
 }
 
-ProfileOutline::KeyIndex& ProfileOutline::KeysOf(const Section& section) const {
+WordFileOutline::KeyIndex& WordFileOutline::KeysOf(const Section& section) const {
   auto& keys = keys_[IndexOf(section)];
   if (!keys && spare_) {
     keys = std::move(spare_);
@@ -412,15 +412,15 @@ ProfileOutline::KeyIndex& ProfileOutline::KeysOf(const Section& section) const {
   return *keys;
 }
 
-void ProfileOutline::ForgetKeys(const Section& section) const {
+void WordFileOutline::ForgetKeys(const Section& section) const {
   // The checker forgets each section when done with it: the next one reuses
   // the storage.
   auto& keys = keys_[IndexOf(section)];
   if (keys) spare_ = std::move(keys);
 }
 
-std::optional<ProfileLine> ProfileOutline::SearchKey(std::size_t from, std::size_t to,
-                                                     std::string_view key) const {
+std::optional<WordFileLine> WordFileOutline::SearchKey(std::size_t from, std::size_t to,
+                                                       std::string_view key) const {
   std::size_t lineFrom = from;  // a line starts here, or at the line end here
   for (std::size_t hit = FindBytes(text_, key, from, to); hit < to;
        hit = FindBytes(text_, key, hit + 1, to)) {
@@ -433,8 +433,8 @@ std::optional<ProfileLine> ProfileOutline::SearchKey(std::size_t from, std::size
     if (begin > lineFrom && text_[begin - 1] != '\n' && text_[begin - 1] != '\r') continue;
     const std::size_t lf = FindByte(text_, '\n', hit, to);
     const std::size_t end = FindByte(text_, '\r', hit, lf);
-    ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
-    if (line.kind == ProfileLine::Kind::Key && line.name == key) {
+    WordFileLine line = ClassifyLine(text_.substr(begin, end - begin));
+    if (line.kind == WordFileLine::Kind::Key && line.name == key) {
       line.begin = begin;
       line.end = end;
       return line;
@@ -446,8 +446,8 @@ std::optional<ProfileLine> ProfileOutline::SearchKey(std::size_t from, std::size
   return std::nullopt;
 }
 
-std::optional<ProfileLine> ProfileOutline::FindKey(const Section& section,
-                                                   std::string_view key) const {
+std::optional<WordFileLine> WordFileOutline::FindKey(const Section& section,
+                                                     std::string_view key) const {
   // A small section is read line by line at every look-up, as quick as a
   // table probe for a handful of lines, and without the index's storage: the
   // size list of 65,536 sizes made as many indexes, a third of its time.
@@ -457,8 +457,8 @@ std::optional<ProfileLine> ProfileOutline::FindKey(const Section& section,
     std::size_t begin = 0;
     std::size_t end = 0;
     while (lines.Next(begin, end)) {
-      ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
-      if (line.kind != ProfileLine::Kind::Key || !NamesEqual(line.name, key)) continue;
+      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin));
+      if (line.kind != WordFileLine::Kind::Key || !NamesEqual(line.name, key)) continue;
       line.begin = begin;
       line.end = end;
       return line;
@@ -484,8 +484,8 @@ std::optional<ProfileLine> ProfileOutline::FindKey(const Section& section,
   std::size_t end = 0;
   bool indexing = true;
   while (lines.Next(begin, end)) {
-    ProfileLine line = ClassifyLine(text_.substr(begin, end - begin));
-    if (line.kind != ProfileLine::Kind::Key) continue;
+    WordFileLine line = ClassifyLine(text_.substr(begin, end - begin));
+    if (line.kind != WordFileLine::Kind::Key) continue;
     line.begin = begin;
     line.end = end;
     std::size_t first = begin;
@@ -500,8 +500,8 @@ std::optional<ProfileLine> ProfileOutline::FindKey(const Section& section,
   return std::nullopt;
 }
 
-std::size_t ProfileOutline::FirstOfName(KeyIndex& keys, const Section& section,
-                                        const ProfileLine& line) const {
+std::size_t WordFileOutline::FirstOfName(KeyIndex& keys, const Section& section,
+                                         const WordFileLine& line) const {
   if (line.begin < keys.scanned) return keys.Find(line.name);
   std::size_t first = line.begin;
   if (keys.Add(line, first)) {
