@@ -1,5 +1,6 @@
 #include "engine/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,12 @@
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define RUGO_HAVE_SSE2 1
 #include <emmintrin.h>
+#endif
+// AVX2, chosen at run time on processors that have it, where GCC and Clang
+// can build it for x86.
+#if defined(RUGO_HAVE_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define RUGO_HAVE_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace rugo {
@@ -219,71 +226,152 @@ std::size_t Utf8SequenceLength(std::string_view s) {
   return length;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+namespace {
+
+// A fast path of the UTF-8 check: from `p`, skips the blocks that hold only
+// ASCII and two-byte sequences (the Cyrillic letters among them) and gives
+// where it stopped, always at the start of a sequence. It stops before a
+// block that holds anything else, or where too few bytes are left for a
+// block.
+using Utf8Skip = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
+
+// Eight bytes at a time, one bit of each byte in its bit 7. Bits 7, 6 and 5
+// of a byte tell its class: 0xxxxxxx ASCII, 10xxxxxx continuation, 110xxxxx
+// lead of two.
+const unsigned char* SkipShortSequences8(const unsigned char* p, const unsigned char* end) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;  // bit 7 of each byte
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  std::uint64_t pendingLead = 0;  // bit 7: the last byte read was a lead byte
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t high = word & kHigh;
+    const std::uint64_t bit6 = (word << 1) & kHigh;
+    const std::uint64_t bit5 = (word << 2) & kHigh;
+    if ((high & bit6 & bit5) != 0) break;             // a longer sequence, or no UTF-8
+    const std::uint64_t continuation = high & ~bit6;  // 10xxxxxx
+    const std::uint64_t lead = high & bit6;           // 110xxxxx
+    // C0 and C1 would only start overlong forms.
+    const std::uint64_t payload = word & 0x1E1E1E1E1E1E1E1Eull;
+    const std::uint64_t zeroPayload = ~(((payload & kLow7) + kLow7) | payload | kLow7);
+    if ((zeroPayload & lead) != 0) break;
+    // Each lead byte is followed by exactly one continuation byte.
+    if (continuation != ((lead << 8) | pendingLead)) break;
+    pendingLead = (lead >> 56) & 0x80;
+    p += 8;
+  }
+  return pendingLead != 0 ? p - 1 : p;  // that lead byte is looked at again
+}
+
+#ifdef RUGO_HAVE_SSE2
+// Sixteen bytes at a time, one bit of each byte per mask, then eight.
+const unsigned char* SkipShortSequences16(const unsigned char* p, const unsigned char* end) {
+  unsigned pendingLeads = 0;  // bit 0: the last byte read was a lead byte
+  while (end - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i shifted = _mm_add_epi8(block, block);
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
+    const auto bit6 = static_cast<unsigned>(_mm_movemask_epi8(shifted));
+    const auto bit5 = static_cast<unsigned>(_mm_movemask_epi8(_mm_add_epi8(shifted, shifted)));
+    if ((high & bit6 & bit5) != 0) break;  // a longer sequence, or no UTF-8
+    const unsigned lead = high & bit6;
+    // C0 and C1 would only start overlong forms.
+    const auto zeroPayload = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8(0x1E)), _mm_setzero_si128())));
+    if ((zeroPayload & lead) != 0) break;
+    // Each lead byte is followed by exactly one continuation byte.
+    if ((high & ~bit6) != (((lead << 1) | pendingLeads) & 0xFFFF)) break;
+    pendingLeads = lead >> 15;
+    p += 16;
+  }
+  if (pendingLeads != 0) --p;  // that lead byte is looked at again
+  return SkipShortSequences8(p, end);
+}
+#endif
+
+#ifdef RUGO_HAVE_AVX2
+// 64 bytes at a time, on processors with AVX2, then sixteen. On a 100 MB
+// file of Cyrillic text the sixteen-byte path took 187 of the 285 million
+// instructions of one phrase of rugo.
+//
+// The bytes are compared as signed numbers: continuations 0x80 ... 0xBF are
+// below -64, leads 0xC2 ... 0xDF from -62 to -33. Any other byte with bit 7
+// set, a continuation that follows no lead and a lead that no continuation
+// follows each set a byte of `error`, which is looked at once per 64 bytes.
+__attribute__((target("avx2"))) const unsigned char* SkipShortSequences64(
+    const unsigned char* p, const unsigned char* end) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i leadsBefore = zero;  // the lead bytes (as 0xFF) of the 32 bytes before
+  while (end - p >= 64) {
+    __m256i error = zero;
+    __m256i leads = leadsBefore;
+    for (int i = 0; i < 64; i += 32) {
+      const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      const __m256i continuation = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), block);
+      const __m256i lead = _mm256_and_si256(_mm256_cmpgt_epi8(block, _mm256_set1_epi8(-63)),
+                                            _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), block));
+      const __m256i other =
+          _mm256_andnot_si256(_mm256_or_si256(continuation, lead), _mm256_cmpgt_epi8(zero, block));
+      // The bytes that follow a lead: `lead` moved on by one byte, the last
+      // byte of the block before coming in front.
+      const __m256i followLead =
+          _mm256_alignr_epi8(lead, _mm256_permute2x128_si256(leads, lead, 0x21), 15);
+      error = _mm256_or_si256(error,
+                              _mm256_or_si256(other, _mm256_xor_si256(continuation, followLead)));
+      leads = lead;
+    }
+    if (!_mm256_testz_si256(error, error)) break;  // a longer sequence, or no UTF-8
+    leadsBefore = leads;
+    p += 64;
+  }
+  // A lead byte at the end of what was checked is looked at again.
+  if ((static_cast<unsigned>(_mm256_movemask_epi8(leadsBefore)) & 0x80000000u) != 0) --p;
+  return SkipShortSequences16(p, end);
+}
+#endif
+
+Utf8Skip PortableSkip() {
+#ifdef RUGO_HAVE_SSE2
+  return SkipShortSequences16;
+#else
+  return SkipShortSequences8;
+#endif
+}
+
+Utf8Skip FastestSkip() {
+#ifdef RUGO_HAVE_AVX2
+  if (__builtin_cpu_supports("avx2")) return SkipShortSequences64;
+#endif
+  return PortableSkip();
+}
+
+bool IsValidUtf8With(Utf8Skip skip, std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p < end) {
-    // Blocks of bytes at a time while they are ASCII and two-byte sequences
-    // (the Cyrillic letters among them). Bits 7, 6 and 5 of each byte tell
-    // its class: 0xxxxxxx ASCII, 10xxxxxx continuation, 110xxxxx lead of two.
-#ifdef RUGO_HAVE_SSE2
-    // Sixteen bytes, one bit of each byte per mask.
-    unsigned pendingLeads = 0;  // bit 0: the last byte read was a lead byte
-    while (end - p >= 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i shifted = _mm_add_epi8(block, block);
-      const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
-      const auto bit6 = static_cast<unsigned>(_mm_movemask_epi8(shifted));
-      const auto bit5 = static_cast<unsigned>(_mm_movemask_epi8(_mm_add_epi8(shifted, shifted)));
-      if ((high & bit6 & bit5) != 0) break;  // a longer sequence, or no UTF-8
-      const unsigned lead = high & bit6;
-      // C0 and C1 would only start overlong forms.
-      const auto zeroPayload = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8(0x1E)), _mm_setzero_si128())));
-      if ((zeroPayload & lead) != 0) break;
-      // Each lead byte is followed by exactly one continuation byte.
-      if ((high & ~bit6) != (((lead << 1) | pendingLeads) & 0xFFFF)) break;
-      pendingLeads = lead >> 15;
-      p += 16;
-    }
-    if (pendingLeads != 0) --p;  // look at that lead byte again below
-#endif
-    // Eight bytes, one bit of each byte in its bit 7.
-    std::uint64_t pendingLead = 0;  // bit 7: the last byte read was a lead byte
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      const std::uint64_t high = word & kHigh;
-      const std::uint64_t bit6 = (word << 1) & kHigh;
-      const std::uint64_t bit5 = (word << 2) & kHigh;
-      if ((high & bit6 & bit5) != 0) break;             // a longer sequence, or no UTF-8
-      const std::uint64_t continuation = high & ~bit6;  // 10xxxxxx
-      const std::uint64_t lead = high & bit6;           // 110xxxxx
-      // C0 and C1 would only start overlong forms.
-      const std::uint64_t payload = word & 0x1E1E1E1E1E1E1E1Eull;
-      const std::uint64_t zeroPayload = ~(((payload & kLow7) + kLow7) | payload | kLow7);
-      if ((zeroPayload & lead) != 0) break;
-      // Each lead byte is followed by exactly one continuation byte.
-      if (continuation != ((lead << 8) | pendingLead)) break;
-      pendingLead = (lead >> 56) & 0x80;
-      p += 8;
-    }
-    if (pendingLead != 0) --p;  // look at that lead byte again, one by one
+    p = skip(p, end);
     if (p >= end) break;
-    // One sequence at a time.
-    if (*p < 0x80) {
-      ++p;
-      continue;
+    // One sequence at a time, up to the next block the fast path takes.
+    const auto* const stop = std::min(end, p + 64);
+    while (p < stop) {
+      if (*p < 0x80) {
+        ++p;
+        continue;
+      }
+      const std::size_t length = Utf8SequenceLength(
+          std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
+      if (length == 0) return false;
+      p += length;
     }
-    const std::size_t length = Utf8SequenceLength(
-        std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
-    if (length == 0) return false;
-    p += length;
   }
   return true;
 }
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) { return IsValidUtf8With(FastestSkip(), bytes); }
+
+bool IsValidUtf8Portable(std::string_view bytes) { return IsValidUtf8With(PortableSkip(), bytes); }
 
 FileText::FileText(FileBytes bytes) : bytes_(std::move(bytes)) {
   const std::string_view view = bytes_.View();

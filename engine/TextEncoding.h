@@ -47,6 +47,11 @@ class FileText {
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// The same check without the instructions that only some processors have,
+// which IsValidUtf8 takes where the processor has them: for tests to hold
+// both against the rules on any machine.
+bool IsValidUtf8Portable(std::string_view bytes);
+
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it
 // is ill-formed (or cut short). `s` must not be empty.
 std::size_t Utf8SequenceLength(std::string_view s);

@@ -199,7 +199,8 @@ bool PlainIsValidUtf8(std::string_view s) {
 }
 
 TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
-  // Runs of ASCII, Cyrillic and other pieces, some broken, at every alignment.
+  // Runs of ASCII, Cyrillic and other pieces, some broken, at every alignment,
+  // up to a few hundred bytes, so that every block size is met.
   const char* const sound[] = {
       "a",
       "bc",
@@ -231,19 +232,47 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
       "\xF5\x80\x80\x80",
       "\xFF",
       "\xE2\x82",
+      "\xE0\xA0",
+      "\xC0",
       "\xF0\x9F\x98",
   };
+  // The first seven sound pieces are ASCII and two-byte sequences, as most of
+  // a word file is: every other round is made of those alone, with a broken
+  // piece in one place of a hundred, for the paths that take whole blocks of
+  // such text at once.
+  constexpr std::size_t kShortPieces = 7;
   std::uint64_t seed = 7;
   for (int round = 0; round < 20000; ++round) {
     std::string text;
-    const int count = 1 + static_cast<int>(seed % 40);
+    const bool shortOnly = round % 2 == 1;
+    const int count = 1 + static_cast<int>(seed % 100);
     for (int i = 0; i < count; ++i) {
       seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      const auto pick = (seed >> 40);
       // Mostly sound pieces, now and then a broken one.
-      text += (seed >> 33) % 100 < 95 ? sound[(seed >> 40) % std::size(sound)]
-                                      : broken[(seed >> 40) % std::size(broken)];
+      if ((seed >> 33) % 100 < (shortOnly ? 99 : 95)) {
+        text += sound[pick % (shortOnly ? kShortPieces : std::size(sound))];
+      } else {
+        text += broken[pick % std::size(broken)];
+      }
     }
-    ASSERT_EQ(IsValidUtf8(text), PlainIsValidUtf8(text)) << testing::PrintToString(text);
+    const bool valid = PlainIsValidUtf8(text);
+    ASSERT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
+    ASSERT_EQ(IsValidUtf8Portable(text), valid) << testing::PrintToString(text);
+  }
+  // Each broken piece, alone and after a lead byte, at every place of a
+  // text of Cyrillic letters and spaces long enough for every block size.
+  std::string letters;
+  while (letters.size() < 200) letters += "\xD0\xB0\xD1\x8F ";
+  for (const char* piece : broken) {
+    for (const std::string& inserted : {std::string(piece), "\xD0" + std::string(piece)}) {
+      for (std::size_t at = 0; at < letters.size(); at += Utf8SequenceLength(letters.substr(at))) {
+        const std::string text = letters.substr(0, at) + inserted + letters.substr(at);
+        const bool valid = PlainIsValidUtf8(text);
+        ASSERT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
+        ASSERT_EQ(IsValidUtf8Portable(text), valid) << testing::PrintToString(text);
+      }
+    }
   }
 }
 
