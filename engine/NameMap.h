@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -14,6 +15,9 @@ constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<
 // byte must be equal. Inline, as the checker asks it of every key line.
 inline bool NamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // Names spelt alike, as the repeats of a header are, need no letter by
+  // letter comparison.
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   }
