@@ -329,7 +329,10 @@ void WordFileOutline::ReserveTable(std::size_t sections) const {
   std::size_t size = table_.empty() ? 64 : table_.size();
   while (size < 2 * (sections + 1)) size *= 2;
   // Walking the old table in order writes the new one almost in order too.
-  std::vector<Place> grown(size);
+  // Its places start free without being written: the table made for a
+  // 100 MB file is 8 MB, of which a file of a few large sections touches a
+  // few pages.
+  ClearedArray<Place> grown(size);
   const std::size_t mask = grown.size() - 1;
   for (const Place place : table_) {
     if (place.section == 0) continue;

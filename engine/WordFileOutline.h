@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ClearedArray.h"
 #include "engine/NameMap.h"
 #include "engine/WordFileLines.h"
 
@@ -149,7 +150,7 @@ class WordFileOutline {
   std::string_view text_;
   mutable std::vector<Section> sections_;  // first occurrences, in file order
   // Open-addressing table over sections_, at most half full.
-  mutable std::vector<Place> table_;
+  mutable ClearedArray<Place> table_;
   mutable std::vector<std::unique_ptr<KeyIndex>> keys_;  // of sections_[i], once looked into
   mutable std::unique_ptr<KeyIndex> spare_;              // one forgotten, for reuse
   // How far the headers have been indexed.
