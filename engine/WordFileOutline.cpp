@@ -350,7 +350,6 @@ bool WordFileOutline::AddSection(const Section& section, std::uint32_t hash) con
   Place& place = table_[PlaceOf(section.name, hash)];
   if (place.section != 0) return false;
   sections_.push_back(section);
-  keys_.emplace_back();
   place = Place{hash, static_cast<std::uint32_t>(sections_.size())};
   return true;
 }
@@ -406,7 +405,11 @@ const WordFileOutline::SlotList& WordFileOutline::SlotSections(std::string_view 
 }
 
 WordFileOutline::KeyIndex& WordFileOutline::KeysOf(const Section& section) const {
-  auto& keys = keys_[IndexOf(section)];
+  // The list grows only as far as the sections looked into: growing it with
+  // every section was a tenth of indexing a file of 310,000 sections.
+  const std::size_t index = IndexOf(section);
+  if (index >= keys_.size()) keys_.resize(std::max(index + 1, sections_.size()));
+  auto& keys = keys_[index];
   if (!keys && spare_) {
     keys = std::move(spare_);
     keys->Reset(section.begin);
@@ -418,8 +421,8 @@ WordFileOutline::KeyIndex& WordFileOutline::KeysOf(const Section& section) const
 void WordFileOutline::ForgetKeys(const Section& section) const {
   // The checker forgets each section when done with it: the next one reuses
   // the storage.
-  auto& keys = keys_[IndexOf(section)];
-  if (keys) spare_ = std::move(keys);
+  const std::size_t index = IndexOf(section);
+  if (index < keys_.size() && keys_[index]) spare_ = std::move(keys_[index]);
 }
 
 std::optional<WordFileLine> WordFileOutline::SearchKey(std::size_t from, std::size_t to,
@@ -455,7 +458,8 @@ std::optional<WordFileLine> WordFileOutline::FindKey(const Section& section,
   // table probe for a handful of lines, and without the index's storage: the
   // size list of 65,536 sizes made as many indexes, a third of its time.
   constexpr std::size_t kSmallSection = 256;
-  if (section.end - section.begin <= kSmallSection && !keys_[IndexOf(section)]) {
+  if (section.end - section.begin <= kSmallSection &&
+      (IndexOf(section) >= keys_.size() || !keys_[IndexOf(section)])) {
     LineCursor lines(text_, section.begin, section.end);
     std::size_t begin = 0;
     std::size_t end = 0;
