@@ -395,8 +395,13 @@ class Checker {
     if (!key || !key->hasValue) return std::nullopt;
     return ToUtf8(document_.Returned(*key), document_.Encoding());
   }
+  // Tells the listener, when there is one, what the program reads of `key`.
+  // Asked for every fragment, so the test for a listener is kept apart from
+  // the call that builds the texts.
   void Assume(const Section& section, std::string_view key, const WordFileLine* line) const {
-    if (!assumed_) return;
+    if (assumed_) AssumeRead(section, key, line);
+  }
+  void AssumeRead(const Section& section, std::string_view key, const WordFileLine* line) const {
     assumed_(Text(section.name), Text(key),
              line != nullptr ? ValueOf(*line) : std::optional<std::string>());
   }

@@ -27,6 +27,13 @@ std::uint64_t Mix(std::uint64_t hash) {
 
 }  // namespace
 
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
 std::size_t NameHash(std::string_view name) {
   // Eight bytes at a time: byte by byte (FNV-1a), hashing the names of a
   // 100 MB file of 310,000 sections took 72 million instructions, a quarter

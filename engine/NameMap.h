@@ -11,17 +11,18 @@ namespace rugo {
 
 constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
+// NamesEqual for names of the same length that differ somewhere.
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
+
 // Equality of names: ASCII letters A-Z match their lower case, every other
-// byte must be equal. Inline, as the checker asks it of every key line.
+// byte must be equal. Inline, as the checker asks it of every key line; a
+// name of another length costs one comparison.
 inline bool NamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   // Names spelt alike, as the repeats of a header are, need no letter by
   // letter comparison.
   if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
+  return NamesEqualIgnoringCase(a, b);
 }
 
 // A hash that agrees with NamesEqual.

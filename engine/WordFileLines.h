@@ -54,7 +54,16 @@ struct WordFileLine {
 // searching it for '=' and each half for a NUL, took half as many
 // instructions again (rugo --check on 10 MB of small sections: 138 to 93
 // million in this function), and the check does it for every line.
-inline WordFileLine ClassifyLine(std::string_view line) {
+//
+// `mayHoldNul` false says the line holds no NUL byte, as LineCursor tells:
+// the value is then not searched for one. That search was a call to memchr
+// for every line, 17 of the 343 million instructions of rugo --check on
+// 10 MB of small sections.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline WordFileLine
+ClassifyLine(std::string_view line, bool mayHoldNul = true) {
   WordFileLine result;
   const char* p = line.data();
   const std::size_t n = line.size();
@@ -82,7 +91,8 @@ inline WordFileLine ClassifyLine(std::string_view line) {
   while (nameEnd > i && IsBlank(p[nameEnd - 1])) --nameEnd;
   result.name = line.substr(i, nameEnd - i);
   if (equals == n) return result;
-  result.value = TrimBlanks(CutAtNul(line.substr(equals + 1)));
+  const std::string_view value = line.substr(equals + 1);
+  result.value = TrimBlanks(mayHoldNul ? CutAtNul(value) : value);
   result.hasValue = true;
   return result;
 }
@@ -96,7 +106,8 @@ class LineCursor {
         to_(to),
         pos_(from),
         nextCr_(FindByte(text, '\r', from, to)),
-        nextLf_(FindByte(text, '\n', from, to)) {}
+        nextLf_(FindByte(text, '\n', from, to)),
+        nextNul_(FindByte(text, '\0', from, to)) {}
 
   // The offsets of the next line's first byte and one past its last, or
   // false at the end.
@@ -106,8 +117,10 @@ class LineCursor {
     // cursor passes it: a file without CR is searched for one only once.
     if (nextCr_ < pos_) nextCr_ = FindByte(text_, '\r', pos_, to_);
     if (nextLf_ < pos_) nextLf_ = FindByte(text_, '\n', pos_, to_);
+    if (nextNul_ < pos_) nextNul_ = FindByte(text_, '\0', pos_, to_);
     begin = pos_;
     end = nextCr_ < nextLf_ ? nextCr_ : nextLf_;
+    nulInLine_ = nextNul_ < end;
     std::size_t stop = end;
     while (stop < to_ && (text_[stop] == '\n' || text_[stop] == '\r')) {
       // Line ends as an editor counts them: CRLF, LF, lone CR.
@@ -120,6 +133,9 @@ class LineCursor {
 
   // Line ends passed so far.
   std::size_t LineEnds() const { return lineEnds_; }
+  // Whether the line Next gave last holds a NUL byte; kept like the next CR
+  // and LF, so a file without NUL is searched for one only once.
+  bool NulInLine() const { return nulInLine_; }
 
  private:
   std::string_view text_;
@@ -127,7 +143,9 @@ class LineCursor {
   std::size_t pos_;
   std::size_t nextCr_;
   std::size_t nextLf_;
+  std::size_t nextNul_;
   std::size_t lineEnds_ = 0;
+  bool nulInLine_ = false;
 };
 
 // Calls `visit(begin, end, lineNumber)` for each line of `text`, in order:

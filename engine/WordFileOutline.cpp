@@ -264,7 +264,9 @@ void WordFileOutline::AddHeadless(std::size_t firstHeader) const {
   std::size_t begin = 0;
   std::size_t end = 0;
   while (lines.Next(begin, end)) {
-    if (ClassifyLine(text_.substr(begin, end - begin)).kind != WordFileLine::Kind::Key) continue;
+    if (ClassifyLine(text_.substr(begin, end - begin), lines.NulInLine()).kind !=
+        WordFileLine::Kind::Key)
+      continue;
     ReserveTable(1);
     AddSection(Section{{}, begin, 0, text_.size(), true}, Hash32({}));
     open_ = 0;
@@ -464,7 +466,7 @@ std::optional<WordFileLine> WordFileOutline::FindKey(const Section& section,
     std::size_t begin = 0;
     std::size_t end = 0;
     while (lines.Next(begin, end)) {
-      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin));
+      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), lines.NulInLine());
       if (line.kind != WordFileLine::Kind::Key || !NamesEqual(line.name, key)) continue;
       line.begin = begin;
       line.end = end;
@@ -491,7 +493,7 @@ std::optional<WordFileLine> WordFileOutline::FindKey(const Section& section,
   std::size_t end = 0;
   bool indexing = true;
   while (lines.Next(begin, end)) {
-    WordFileLine line = ClassifyLine(text_.substr(begin, end - begin));
+    WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), lines.NulInLine());
     if (line.kind != WordFileLine::Kind::Key) continue;
     line.begin = begin;
     line.end = end;

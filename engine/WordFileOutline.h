@@ -92,7 +92,7 @@ class WordFileOutline {
     std::size_t begin = 0;
     std::size_t end = 0;
     while (lines.Next(begin, end)) {
-      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin));
+      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), lines.NulInLine());
       if (line.kind != WordFileLine::Kind::Key) continue;
       line.begin = begin;
       line.end = end;
