@@ -55,10 +55,12 @@ struct WordFileLine {
 // instructions again (rugo --check on 10 MB of small sections: 138 to 93
 // million in this function), and the check does it for every line.
 //
-// `mayHoldNul` false says the line holds no NUL byte, as LineCursor tells:
-// the value is then not searched for one. That search was a call to memchr
-// for every line, 17 of the 343 million instructions of rugo --check on
-// 10 MB of small sections.
+// `mayHoldNul` false says the line holds no NUL byte, as LineCursor and
+// HeaderFinder tell: the name or value is then not searched for one, which
+// took a call to memchr for every line.
+//
+// Always inline: left to the compiler it was a call for every line, its
+// result copied out, 18 of the 344 million instructions of that check.
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
@@ -75,7 +77,8 @@ ClassifyLine(std::string_view line, bool mayHoldNul = true) {
     const std::size_t close = content.rfind(']');
     if (close != std::string_view::npos && close > 0) {
       result.kind = WordFileLine::Kind::Section;
-      result.name = TrimBlanks(CutAtNul(content.substr(1, close - 1)));
+      const std::string_view name = content.substr(1, close - 1);
+      result.name = TrimBlanks(mayHoldNul ? CutAtNul(name) : name);
       return result;
     }
   } else if (p[i] == ';') {

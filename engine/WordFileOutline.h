@@ -34,8 +34,10 @@ class HeaderFinder {
 
  private:
   std::string_view text_;
-  std::size_t next_ = 0;    // where to look for the next '['
-  std::size_t nextLf_ = 0;  // the first LF after the last '[' seen
+  std::size_t next_ = 0;     // where to look for the next '['
+  std::size_t nextLf_ = 0;   // the first LF after the last '[' seen
+  std::size_t nextCr_ = 0;   // the same for CR
+  std::size_t nextNul_ = 0;  // and for NUL
 };
 
 // The sections of a text and the keys in them, found only as far as
