@@ -437,7 +437,9 @@ class Checker {
   Count ReadCount(const Section& section) const {
     Count count;
     count.key = outline_.FindKey(section, "count");
-    if (count.key && count.key->hasValue) count.value = TryStrToInt(*ValueOf(count.key));
+    // A number is ASCII in every encoding the file may be in, so the value
+    // is read in place, without its UTF-8 copy.
+    if (count.key && count.key->hasValue) count.value = TryStrToInt(document_.Returned(*count.key));
     return count;
   }
 
