@@ -1,6 +1,7 @@
 // The word file's lines as the reader sees them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -100,6 +101,45 @@ ClassifyLine(std::string_view line, bool mayHoldNul = true) {
   return result;
 }
 
+// Where a byte occurs next in a text, for a walk that only goes forward. The
+// text is searched ahead in windows of at least 64 KB: a text without the
+// byte (CR and NUL, in most word files) costs one search per window rather
+// than one per line, and a look at the first lines of a large section does
+// not search all of it. Searching a whole section for CR and NUL at once
+// cost one phrase of rugo two passes over a 100 MB file of five slots: 150
+// to 180 million instructions, 47 to 60 ms.
+class ByteAhead {
+ public:
+  ByteAhead(std::string_view text, char c) : text_(text), c_(c) {}
+
+  // The offset of the first `c` in text[from ... limit), or `limit`. `from`
+  // must not go back from one call to the next.
+  std::size_t Find(std::size_t from, std::size_t limit) {
+    constexpr std::size_t kWindow = std::size_t{64} << 10;
+    limit = std::min(limit, text_.size());
+    if (from >= searched_) {
+      searched_ = next_ = from;  // nothing is known past here
+    } else if (next_ < from) {
+      // The byte found was passed: look again in what was searched.
+      next_ = FindByte(text_, c_, from, searched_);
+    }
+    // next_ is the first `c` from `from` on, or searched_ when there is
+    // none before it.
+    while (next_ == searched_ && searched_ < limit) {
+      const std::size_t start = searched_;
+      searched_ = std::min(text_.size(), std::max(limit, start + kWindow));
+      next_ = FindByte(text_, c_, start, searched_);
+    }
+    return std::min(next_, limit);
+  }
+
+ private:
+  std::string_view text_;
+  char c_;
+  std::size_t searched_ = 0;  // the text is searched up to here
+  std::size_t next_ = 0;      // the first `c` found, or searched_
+};
+
 // Goes through the lines of text[from ... to) one by one. A line ends at any
 // run of CR and LF bytes.
 class LineCursor {
@@ -108,22 +148,20 @@ class LineCursor {
       : text_(text),
         to_(to),
         pos_(from),
-        nextCr_(FindByte(text, '\r', from, to)),
         nextLf_(FindByte(text, '\n', from, to)),
-        nextNul_(FindByte(text, '\0', from, to)) {}
+        cr_(text.substr(0, to), '\r'),
+        nul_(text.substr(0, to), '\0') {}
 
   // The offsets of the next line's first byte and one past its last, or
   // false at the end.
   bool Next(std::size_t& begin, std::size_t& end) {
     if (pos_ >= to_) return false;
-    // The next CR and LF, each found by a fast search and kept until the
-    // cursor passes it: a file without CR is searched for one only once.
-    if (nextCr_ < pos_) nextCr_ = FindByte(text_, '\r', pos_, to_);
+    // The next LF is found by a fast search and kept until the cursor passes
+    // it: a line has at most one, and a long run of CR-ended lines one.
     if (nextLf_ < pos_) nextLf_ = FindByte(text_, '\n', pos_, to_);
-    if (nextNul_ < pos_) nextNul_ = FindByte(text_, '\0', pos_, to_);
     begin = pos_;
-    end = nextCr_ < nextLf_ ? nextCr_ : nextLf_;
-    nulInLine_ = nextNul_ < end;
+    end = cr_.Find(pos_, nextLf_);
+    nulInLine_ = nul_.Find(pos_, end) < end;
     std::size_t stop = end;
     while (stop < to_ && (text_[stop] == '\n' || text_[stop] == '\r')) {
       // Line ends as an editor counts them: CRLF, LF, lone CR.
@@ -136,17 +174,16 @@ class LineCursor {
 
   // Line ends passed so far.
   std::size_t LineEnds() const { return lineEnds_; }
-  // Whether the line Next gave last holds a NUL byte; kept like the next CR
-  // and LF, so a file without NUL is searched for one only once.
+  // Whether the line Next gave last holds a NUL byte.
   bool NulInLine() const { return nulInLine_; }
 
  private:
   std::string_view text_;
   std::size_t to_;
   std::size_t pos_;
-  std::size_t nextCr_;
   std::size_t nextLf_;
-  std::size_t nextNul_;
+  ByteAhead cr_;
+  ByteAhead nul_;
   std::size_t lineEnds_ = 0;
   bool nulInLine_ = false;
 };

@@ -89,22 +89,17 @@ std::optional<HeaderLine> HeaderFinder::Next() {
            text_[lineBegin - 1] != '\r') {
       --lineBegin;
     }
-    // The next LF, CR and NUL are each searched for when the last one found
-    // has been passed, so that a file without CR or NUL is searched for them
-    // only once: searching every header line for both took 20 of the 247
-    // million instructions of one phrase of rugo on a 100 MB file of 310,000
-    // sections. (None of them is at a '[', so each equals `bracket` only
-    // before the first search.)
+    // The next LF is kept until passed. (No LF is at a '[', so nextLf_
+    // equals `bracket` only before the first search.) No CR or NUL lies
+    // between the line's start and its '[', which are blanks.
     if (nextLf_ <= bracket) nextLf_ = FindByte(text_, '\n', bracket, n);
-    if (nextCr_ <= bracket) nextCr_ = FindByte(text_, '\r', bracket, n);
-    if (nextNul_ <= bracket) nextNul_ = FindByte(text_, '\0', bracket, n);
-    const std::size_t lineEnd = std::min(nextLf_, nextCr_);
+    const std::size_t lineEnd = cr_.Find(bracket, nextLf_);
+    const bool nul = nul_.Find(bracket, lineEnd) < lineEnd;
     next_ = lineEnd;
     const bool startsLine =
         lineBegin == 0 || text_[lineBegin - 1] == '\n' || text_[lineBegin - 1] == '\r';
     if (!startsLine) continue;
-    const WordFileLine line =
-        ClassifyLine(text_.substr(lineBegin, lineEnd - lineBegin), nextNul_ < lineEnd);
+    const WordFileLine line = ClassifyLine(text_.substr(lineBegin, lineEnd - lineBegin), nul);
     if (line.kind == WordFileLine::Kind::Section) return HeaderLine{line.name, lineBegin, lineEnd};
   }
 }

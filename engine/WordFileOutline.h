@@ -28,16 +28,16 @@ struct HeaderLine {
 // non-blank byte is '[' and that hold a ']' later.
 class HeaderFinder {
  public:
-  explicit HeaderFinder(std::string_view text) : text_(text) {}
+  explicit HeaderFinder(std::string_view text) : text_(text), cr_(text, '\r'), nul_(text, '\0') {}
   // The next header, or nullopt when there is none left.
   std::optional<HeaderLine> Next();
 
  private:
   std::string_view text_;
-  std::size_t next_ = 0;     // where to look for the next '['
-  std::size_t nextLf_ = 0;   // the first LF after the last '[' seen
-  std::size_t nextCr_ = 0;   // the same for CR
-  std::size_t nextNul_ = 0;  // and for NUL
+  std::size_t next_ = 0;    // where to look for the next '['
+  std::size_t nextLf_ = 0;  // the first LF after the last '[' seen
+  ByteAhead cr_;
+  ByteAhead nul_;
 };
 
 // The sections of a text and the keys in them, found only as far as
