@@ -212,6 +212,27 @@ int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot
   return -1;
 }
 
+// A large memory page, as x86-64 Linux gives them.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+}  // namespace
+
+void AdviseLargePages(void* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  // The whole large pages inside the range.
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + kLargePage - 1) / kLargePage * kLargePage;
+  const std::uintptr_t end = (start + size) / kLargePage * kLargePage;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+  static_cast<void>(data);
+  static_cast<void>(size);
+#endif
+}
+
+namespace {
+
 // Measured on 100 MB word files, one phrase of rugo as a whole process
 // (interleaved medians): the large pages take it from 94-146 ms to 42-81 ms,
 // by the file's shape (wc -l on the same file: 17-20 ms); much of what is
@@ -222,12 +243,11 @@ int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot
 char* AllocateBytes(std::size_t capacity) {
   void* bytes = nullptr;
 #ifdef MADV_HUGEPAGE
-  constexpr std::size_t kLargePage = std::size_t{2} << 20;
   if (capacity >= kLargePage) {
     const std::size_t rounded = (capacity + kLargePage - 1) / kLargePage * kLargePage;
     bytes = std::aligned_alloc(kLargePage, rounded);
     // Advice only: with small pages the buffer works the same, only slower.
-    if (bytes != nullptr) ::madvise(bytes, rounded, MADV_HUGEPAGE);
+    if (bytes != nullptr) AdviseLargePages(bytes, rounded);
   } else
 #endif
   {

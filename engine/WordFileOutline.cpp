@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "engine/FileSystem.h"
 #include "engine/IntConvert.h"
 #include "engine/NameMap.h"
 
@@ -255,6 +256,10 @@ WordFileOutline::WordFileOutline(std::string_view text) : text_(text), headers_(
   constexpr std::size_t kMostReserved = std::size_t{1} << 20;
   ReserveTable(std::min(text.size() / 256, kMostReserved));
   sections_.reserve(std::min(text.size() / 128, 2 * kMostReserved));
+  // The sections of a large file fill megabytes: on large pages a 100 MB file
+  // of 310,000 sections takes 3,300 page faults fewer (one phrase of rugo:
+  // 74 to 65 ms).
+  AdviseLargePages(sections_.data(), sections_.capacity() * sizeof(Section));
 }
 
 WordFileOutline::~WordFileOutline() = default;
@@ -335,8 +340,11 @@ void WordFileOutline::ReserveTable(std::size_t sections) const {
   // Walking the old table in order writes the new one almost in order too.
   // Its places start free without being written: the table made for a
   // 100 MB file is 8 MB, of which a file of a few large sections touches a
-  // few pages.
+  // few pages. On large pages, as the sections are: for 310,000 sections
+  // the table took 2,000 faults of small pages (one phrase of rugo: 65 to
+  // 61 ms).
   ClearedArray<Place> grown(size);
+  AdviseLargePages(&grown[0], size * sizeof(Place));
   const std::size_t mask = grown.size() - 1;
   for (const Place place : table_) {
     if (place.section == 0) continue;
