@@ -288,6 +288,7 @@ struct WordFileOutline::HeaderBatch {
   static constexpr std::size_t kMost = 32;
   HeaderLine headers[kMost];
   std::uint32_t hashes[kMost];
+  bool repeatsLast[kMost];  // the header's name is that of the header before it
   std::size_t count = 0;
   bool atEnd = false;  // the text holds no header after these
 };
@@ -297,7 +298,15 @@ void WordFileOutline::IndexMoreSections() const {
   TakeHeaders(batch);
   ReserveTable(sections_.size() + batch.count);
   PrefetchPlaces(batch);
-  for (std::size_t i = 0; i < batch.count; ++i) EnterHeader(batch.headers[i], batch.hashes[i]);
+  for (std::size_t i = 0; i < batch.count; ++i) {
+    if (batch.repeatsLast[i]) {
+      // A repeat of the name before it, added or not then: not added now.
+      if (open_ != kNone) sections_[open_].end = batch.headers[i].begin;
+      open_ = kNone;
+    } else {
+      EnterHeader(batch.headers[i], batch.hashes[i]);
+    }
+  }
   if (batch.atEnd) {
     if (!seenHeader_) AddHeadless(text_.size());
     indexed_ = true;
@@ -312,15 +321,23 @@ void WordFileOutline::TakeHeaders(HeaderBatch& batch) const {
       return;
     }
     if (!seenHeader_) AddHeadless(header->begin);
+    // A header that repeats the one just before it needs no hash and no
+    // look-up: 362,000 repeats of one section took 150 instructions each
+    // for them.
+    const bool repeat = seenHeader_ && NamesEqual(header->name, lastHeader_);
     seenHeader_ = true;
-    batch.hashes[batch.count] = Hash32(header->name);
+    lastHeader_ = header->name;
+    batch.repeatsLast[batch.count] = repeat;
+    batch.hashes[batch.count] = repeat ? 0 : Hash32(header->name);
     batch.headers[batch.count++] = *header;
   }
 }
 
 void WordFileOutline::PrefetchPlaces(const HeaderBatch& batch) const {
   const std::size_t mask = table_.size() - 1;
-  for (std::size_t i = 0; i < batch.count; ++i) Prefetch(&table_[batch.hashes[i] & mask]);
+  for (std::size_t i = 0; i < batch.count; ++i) {
+    if (!batch.repeatsLast[i]) Prefetch(&table_[batch.hashes[i] & mask]);
+  }
 }
 
 void WordFileOutline::EnterHeader(const HeaderLine& header, std::uint32_t hash) const {

@@ -159,7 +159,8 @@ class WordFileOutline {
   mutable HeaderFinder headers_;
   mutable std::size_t open_ = kNone;  // the section whose end is the next header
   mutable bool seenHeader_ = false;
-  mutable bool indexed_ = false;  // every header is indexed
+  mutable std::string_view lastHeader_;  // the name of the last header indexed
+  mutable bool indexed_ = false;         // every header is indexed
   // Size name -> its slot sections; built on first use.
   mutable std::unique_ptr<NameMap<SlotList>> slots_;
 };

@@ -16,8 +16,8 @@ namespace {
 
 TEST(WordFileDocument, LookUpsInAnyOrderSeeFirstSectionsWhole) {
   // A headerless key line, 200 sections (several batches of headers) each
-  // with a key of its own, repeats of some names, and a '[' that starts no
-  // header.
+  // with a key of its own, repeats of some names (some straight after the
+  // first), and a '[' that starts no header.
   constexpr int kSections = 200;
   std::string text = "top=0\r\n";
   for (int i = 0; i < kSections; ++i) {
@@ -27,6 +27,8 @@ TEST(WordFileDocument, LookUpsInAnyOrderSeeFirstSectionsWhole) {
     if (i % 37 == 5) {
       text.append("[s").append(std::to_string(i / 2)).append("]\r\nk=repeat\r\nextra=1\r\n");
     }
+    // A repeat of the header just before, spelt in other case.
+    if (i % 29 == 2) text.append("[S").append(n).append("]\r\nk=again\r\nextra=2\r\n");
   }
   text += "[s7]\nk=last\n";
 
