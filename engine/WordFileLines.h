@@ -115,6 +115,21 @@ class ByteAhead {
   // The offset of the first `c` in text[from ... limit), or `limit`. `from`
   // must not go back from one call to the next.
   std::size_t Find(std::size_t from, std::size_t limit) {
+    // Mostly the byte found last, or the end of what was searched, lies at
+    // or past `limit` still: nothing to do.
+    if (from <= next_ && limit <= next_) return limit;
+    return FindFurther(from, limit);
+  }
+
+ private:
+  // Apart from Find, which is then small enough to be inlined into the line
+  // walks: with this in it, the line cursor's step was a call of 80
+  // instructions for every line.
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  std::size_t
+  FindFurther(std::size_t from, std::size_t limit) {
     constexpr std::size_t kWindow = std::size_t{64} << 10;
     limit = std::min(limit, text_.size());
     if (from >= searched_) {
@@ -133,7 +148,6 @@ class ByteAhead {
     return std::min(next_, limit);
   }
 
- private:
   std::string_view text_;
   char c_;
   std::size_t searched_ = 0;  // the text is searched up to here

@@ -324,7 +324,13 @@ void WordFileOutline::TakeHeaders(HeaderBatch& batch) const {
     // A header that repeats the one just before it needs no hash and no
     // look-up: 362,000 repeats of one section took 150 instructions each
     // for them.
-    const bool repeat = seenHeader_ && NamesEqual(header->name, lastHeader_);
+    // Only names spelt byte for byte alike are taken so; another spelling
+    // of the same name is found a repeat by the look-up.
+    const std::string_view name = header->name;
+    const bool repeat =
+        seenHeader_ && name.size() == lastHeader_.size() &&
+        (name.empty() || (name.back() == lastHeader_.back() &&
+                          std::memcmp(name.data(), lastHeader_.data(), name.size()) == 0));
     seenHeader_ = true;
     lastHeader_ = header->name;
     batch.repeatsLast[batch.count] = repeat;

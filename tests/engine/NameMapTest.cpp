@@ -11,7 +11,8 @@ namespace {
 TEST(NameMap, NamesThatCompareEqualHashAlike) {
   // Every byte value at every place of names of 1 to 17 bytes (a part of a
   // word, one word, and more): changing the case of an ASCII letter keeps
-  // the hash, and the names still compare as before.
+  // the hash and the names equal; changing the byte otherwise makes them
+  // unequal.
   const std::string base = "Section.Name 12";
   for (std::size_t length = 1; length <= 17; ++length) {
     std::string name;
@@ -24,6 +25,11 @@ TEST(NameMap, NamesThatCompareEqualHashAlike) {
         other[at] = LowerAscii(one[at]);
         ASSERT_TRUE(NamesEqual(one, other));
         ASSERT_EQ(NameHash(one), NameHash(other)) << testing::PrintToString(one);
+        // And a byte that differs from it otherwise than in case.
+        std::string unlike = one;
+        unlike[at] = static_cast<char>(b ^ 0x41);
+        ASSERT_EQ(NamesEqual(one, unlike), LowerAscii(one[at]) == LowerAscii(unlike[at]))
+            << testing::PrintToString(one);
       }
     }
   }
