@@ -299,13 +299,7 @@ void WordFileOutline::IndexMoreSections() const {
   ReserveTable(sections_.size() + batch.count);
   PrefetchPlaces(batch);
   for (std::size_t i = 0; i < batch.count; ++i) {
-    if (batch.repeatsLast[i]) {
-      // A repeat of the name before it, added or not then: not added now.
-      if (open_ != kNone) sections_[open_].end = batch.headers[i].begin;
-      open_ = kNone;
-    } else {
-      EnterHeader(batch.headers[i], batch.hashes[i]);
-    }
+    EnterHeader(batch.headers[i], batch.hashes[i], batch.repeatsLast[i]);
   }
   if (batch.atEnd) {
     if (!seenHeader_) AddHeadless(text_.size());
@@ -323,14 +317,9 @@ void WordFileOutline::TakeHeaders(HeaderBatch& batch) const {
     if (!seenHeader_) AddHeadless(header->begin);
     // A header that repeats the one just before it needs no hash and no
     // look-up: 362,000 repeats of one section took 150 instructions each
-    // for them.
-    // Only names spelt byte for byte alike are taken so; another spelling
-    // of the same name is found a repeat by the look-up.
-    const std::string_view name = header->name;
-    const bool repeat =
-        seenHeader_ && name.size() == lastHeader_.size() &&
-        (name.empty() || (name.back() == lastHeader_.back() &&
-                          std::memcmp(name.data(), lastHeader_.data(), name.size()) == 0));
+    // for them. Only a name spelt byte for byte alike is taken so; another
+    // spelling of the same name is found a repeat by the look-up.
+    const bool repeat = seenHeader_ && header->name == lastHeader_;
     seenHeader_ = true;
     lastHeader_ = header->name;
     batch.repeatsLast[batch.count] = repeat;
@@ -346,13 +335,16 @@ void WordFileOutline::PrefetchPlaces(const HeaderBatch& batch) const {
   }
 }
 
-void WordFileOutline::EnterHeader(const HeaderLine& header, std::uint32_t hash) const {
+void WordFileOutline::EnterHeader(const HeaderLine& header, std::uint32_t hash,
+                                  bool repeatsLast) const {
   if (open_ != kNone) sections_[open_].end = header.begin;
   // Later occurrences of a name are never searched, but still end the
   // section before them.
-  open_ = AddSection(Section{header.name, header.begin, header.end, text_.size(), false}, hash)
-              ? sections_.size() - 1
-              : kNone;
+  open_ = kNone;
+  if (repeatsLast) return;
+  if (AddSection(Section{header.name, header.begin, header.end, text_.size(), false}, hash)) {
+    open_ = sections_.size() - 1;
+  }
 }
 
 void WordFileOutline::ReserveTable(std::size_t sections) const {
@@ -439,6 +431,11 @@ const WordFileOutline::SlotList& WordFileOutline::SlotSections(std::string_view 
   return found == slots_->end() ? kNoSlots : found->second;
 }
 
+WordFileOutline::KeyIndex* WordFileOutline::KnownKeys(const Section& section) const {
+  const std::size_t index = IndexOf(section);
+  return index < keys_.size() ? keys_[index].get() : nullptr;
+}
+
 WordFileOutline::KeyIndex& WordFileOutline::KeysOf(const Section& section) const {
   // The list grows only as far as the sections looked into: growing it with
   // every section was a tenth of indexing a file of 310,000 sections.
@@ -456,8 +453,7 @@ WordFileOutline::KeyIndex& WordFileOutline::KeysOf(const Section& section) const
 void WordFileOutline::ForgetKeys(const Section& section) const {
   // The checker forgets each section when done with it: the next one reuses
   // the storage.
-  const std::size_t index = IndexOf(section);
-  if (index < keys_.size() && keys_[index]) spare_ = std::move(keys_[index]);
+  if (KnownKeys(section) != nullptr) spare_ = std::move(keys_[IndexOf(section)]);
 }
 
 std::optional<WordFileLine> WordFileOutline::SearchKey(std::size_t from, std::size_t to,
@@ -493,8 +489,7 @@ std::optional<WordFileLine> WordFileOutline::FindKey(const Section& section,
   // table probe for a handful of lines, and without the index's storage: the
   // size list of 65,536 sizes made as many indexes, a third of its time.
   constexpr std::size_t kSmallSection = 256;
-  if (section.end - section.begin <= kSmallSection &&
-      (IndexOf(section) >= keys_.size() || !keys_[IndexOf(section)])) {
+  if (section.end - section.begin <= kSmallSection && KnownKeys(section) == nullptr) {
     LineCursor lines(text_, section.begin, section.end);
     std::size_t begin = 0;
     std::size_t end = 0;

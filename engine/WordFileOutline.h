@@ -117,6 +117,8 @@ class WordFileOutline {
     return static_cast<std::size_t>(&section - sections_.data());
   }
   KeyIndex& KeysOf(const Section& section) const;
+  // The key index of `section`, or nullptr when it has none.
+  KeyIndex* KnownKeys(const Section& section) const;
   // The offset of the first key line of `section` with the name of `line`,
   // a key line of it, with every key line before `line` seen already.
   // `keys` are those of `section`, asked for once per walk.
@@ -134,8 +136,9 @@ class WordFileOutline {
   void TakeHeaders(HeaderBatch& batch) const;
   // Asks the memory for the table places of the batch's names, ahead of use.
   void PrefetchPlaces(const HeaderBatch& batch) const;
-  // Ends the open section at `header` and registers the one it opens.
-  void EnterHeader(const HeaderLine& header, std::uint32_t hash) const;
+  // Ends the open section at `header` and registers the one it opens,
+  // unless its name is known to repeat the header before it.
+  void EnterHeader(const HeaderLine& header, std::uint32_t hash, bool repeatsLast) const;
   // Registers the section "" when a key line comes before the first header.
   void AddHeadless(std::size_t firstHeader) const;
   // Makes the table large enough for `sections` sections.

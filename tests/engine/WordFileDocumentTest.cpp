@@ -27,8 +27,9 @@ TEST(WordFileDocument, LookUpsInAnyOrderSeeFirstSectionsWhole) {
     if (i % 37 == 5) {
       text.append("[s").append(std::to_string(i / 2)).append("]\r\nk=repeat\r\nextra=1\r\n");
     }
-    // A repeat of the header just before, spelt in other case.
+    // A repeat of the header just before, spelt in other case or alike.
     if (i % 29 == 2) text.append("[S").append(n).append("]\r\nk=again\r\nextra=2\r\n");
+    if (i % 31 == 7) text.append("[s").append(n).append("]\r\nk=again\r\nextra=3\r\n");
   }
   text += "[s7]\nk=last\n";
 
