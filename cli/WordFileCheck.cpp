@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/IntConvert.h"
+#include "engine/KeyIndex.h"
 #include "engine/NameMap.h"
 #include "engine/PhraseComposer.h"
 #include "engine/TextEncoding.h"
@@ -172,6 +173,8 @@ class Checker {
         outline_(document_.Outline()),
         text_(document_.Text()),
         lines_(text_),
+        walk_(text_, 0, text_.size()),
+        keys_(text_, 0),
         report_(report),
         assumed_(assumed) {}
 
@@ -312,7 +315,7 @@ class Checker {
         CheckSlot(section);
         break;
       case Role::Unreached:
-        EachFirstKey(section, [](const WordFileLine&) {});
+        EachFirstKey(section, [](const WordFileLine&, std::optional<std::int64_t>) {});
         Report(section.header, Kind::Unreached,
                section.headerless
                    ? "lines before the first section are never read"
@@ -406,24 +409,43 @@ class Checker {
              line != nullptr ? ValueOf(*line) : std::optional<std::string>());
   }
 
-  // Calls `visit` for each key line of `section` that is the first of its
-  // name, and reports the others as ignored.
+  // Calls `visit(line, number)` for each key line of `section` that is the
+  // first of its name, `number` being WrittenNumber of the name, and reports
+  // the others as ignored. The sections are walked in file order by one
+  // line cursor and one key index, both kept from section to section: the
+  // outline's walk made a cursor and an index for each section, and a
+  // look-up of the count before it, about 500 instructions a slot section.
   template <class Visit>
   void EachFirstKey(const Section& section, Visit&& visit) {
-    outline_.ForEachKey(section, [&](const WordFileLine& line, std::size_t first) {
-      if (first == line.begin) {
-        visit(line);
-        return;
+    keys_.Reset(section.begin);
+    walk_.Restart(section.begin, section.end);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    while (walk_.Next(begin, end)) {
+      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), walk_.NulInLine());
+      if (line.kind != WordFileLine::Kind::Key) continue;
+      line.begin = begin;
+      line.end = end;
+      const auto number = WrittenNumber(line.name);
+      std::size_t first = begin;
+      if (!keys_.Add(line, number, first)) {
+        // Past 4 GB into a section: an earlier line of the name is searched for.
+        const auto earlier = outline_.FindKey(section, line.name);
+        first = earlier ? earlier->begin : begin;
+      }
+      if (first == begin) {
+        visit(static_cast<const WordFileLine&>(line), number);
+        continue;
       }
       Report(line.begin, Kind::RepeatedKey, [&] {
         return "key '" + Text(line.name) + "' repeats the one at line " +
                std::to_string(lines_.LineOf(first)) + " and is ignored";
       });
-    });
+    }
   }
 
   void ReportUnreadKeys(const Section& section, std::initializer_list<std::string_view> read) {
-    EachFirstKey(section, [&](const WordFileLine& key) {
+    EachFirstKey(section, [&](const WordFileLine& key, std::optional<std::int64_t>) {
       const bool isRead = std::any_of(read.begin(), read.end(), [&](std::string_view name) {
         return NamesEqual(key.name, name);
       });
@@ -435,18 +457,29 @@ class Checker {
   }
 
   Count ReadCount(const Section& section) const {
+    return CountOf(outline_.FindKey(section, "count"));
+  }
+  // The count that the key line `key` gives.
+  Count CountOf(const std::optional<WordFileLine>& key) const {
     Count count;
-    count.key = outline_.FindKey(section, "count");
+    count.key = key;
     // A number is ASCII in every encoding the file may be in, so the value
     // is read in place, without its UTF-8 copy.
-    if (count.key && count.key->hasValue) count.value = TryStrToInt(document_.Returned(*count.key));
+    if (key && key->hasValue) count.value = TryStrToInt(document_.Returned(*key));
     return count;
   }
 
   Count ReadAssumedCount(const Section& section) const {
-    Count count = ReadCount(section);
+    return AssumedCount(section, ReadCount(section));
+  }
+  Count AssumedCount(const Section& section, Count count) const {
     Assume(section, "count", count.key ? &*count.key : nullptr);
     return count;
+  }
+  // The count of a section whose first key line is `line`, when it is
+  // named count; read from the outline otherwise.
+  Count CountFromFirstKey(const Section& section, const WordFileLine& line) const {
+    return NamesEqual(line.name, "count") ? CountOf(line) : ReadCount(section);
   }
 
   // Says what a count that falls back to its default does.
@@ -499,8 +532,21 @@ class Checker {
   void CheckSize(const Section& size) {
     const std::int64_t k = WrittenNumber(size.name).value_or(0);
     const std::string label = "size " + IntToStr(k);
+    // One walk finds the keys read, the first of each name, and reports the
+    // others.
+    std::optional<WordFileLine> name;
+    std::optional<WordFileLine> countKey;
+    EachFirstKey(size, [&](const WordFileLine& key, std::optional<std::int64_t>) {
+      if (NamesEqual(key.name, "count")) {
+        countKey = key;
+      } else if (k > 0 && NamesEqual(key.name, "name")) {
+        name = key;
+      } else {
+        Report(key.begin, Kind::UnreadKey,
+               [&] { return "key '" + Text(key.name) + "' is never read"; });
+      }
+    });
     if (k > 0) {
-      const auto name = outline_.FindKey(size, "name");
       Assume(size, "name", name ? &*name : nullptr);
       if (!name || !name->hasValue) {
         Report(size.header, Kind::NoName, label + " has no name");
@@ -508,7 +554,7 @@ class Checker {
         CheckCut(*name);
       }
     }
-    const Count count = ReadAssumedCount(size);
+    const Count count = AssumedCount(size, CountOf(countKey));
     if (!count.key) {
       Report(size.header, Kind::EmptySize, label + " has no slot count: its phrases are empty");
     } else if (!count.value) {
@@ -520,8 +566,6 @@ class Checker {
       Report(count.key->begin, Kind::EmptySize,
              "slot count of " + label + " is negative: its phrases are empty");
     }
-    ReportUnreadKeys(size, k > 0 ? std::initializer_list<std::string_view>{"name", "count"}
-                                 : std::initializer_list<std::string_view>{"count"});
 
     // The slot sections, as the reader finds them, in slot order.
     std::vector<std::int64_t>& present = slots_;
@@ -538,23 +582,29 @@ class Checker {
   }
 
   void CheckSlot(const Section& slot) {
-    const Count count = ReadAssumedCount(slot);
+    // The count is known before the fragments are looked at: mostly it is
+    // the section's first key, and otherwise it is looked up.
+    std::optional<Count> counted;
     std::int64_t fragments = 1;
-    if (count.key && !count.value) {
-      ReportBadCount(count, "fragment count", 1, "");
-    } else if (count.value) {
-      fragments = *count.value;
-    }
-    // Keys asked for: 1 ... |count|, only 1 for a count of 0.
-    const std::int64_t asked = fragments == 0 ? 1 : (fragments < 0 ? -fragments : fragments);
+    std::int64_t asked = 1;
+    const auto takeCount = [&](Count count) {
+      if (count.key && !count.value) {
+        ReportBadCount(count, "fragment count", 1, "");
+      } else if (count.value) {
+        fragments = *count.value;
+      }
+      // Keys asked for: 1 ... |count|, only 1 for a count of 0.
+      asked = fragments == 0 ? 1 : (fragments < 0 ? -fragments : fragments);
+      counted = AssumedCount(slot, std::move(count));
+    };
 
     std::vector<std::uint32_t>& present = fragments_;  // asked is at most 2147483648
     std::vector<std::int64_t>& extra = extraFragments_;
     present.clear();
     extra.clear();
-    EachFirstKey(slot, [&](const WordFileLine& key) {
+    EachFirstKey(slot, [&](const WordFileLine& key, std::optional<std::int64_t> n) {
+      if (!counted) takeCount(CountFromFirstKey(slot, key));
       if (NamesEqual(key.name, "count")) return;
-      const auto n = WrittenNumber(key.name);
       if (!n) {
         Report(key.begin, Kind::NotFragmentKey, [&] {
           return "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)";
@@ -575,6 +625,8 @@ class Checker {
       CheckCut(key);
       CheckBlanks(key);
     });
+    if (!counted) takeCount(ReadCount(slot));
+    const Count& count = *counted;
     SortOnce(present);
     const auto label = [&] { return "[" + Text(slot.name) + "]"; };
     const std::size_t at = count.key ? count.key->begin : slot.header;
@@ -630,6 +682,8 @@ class Checker {
   const WordFileOutline& outline_;  // of document_
   std::string_view text_;
   LineNumbers lines_;
+  LineCursor walk_;  // through the sections checked, in file order
+  KeyIndex keys_;    // of the section being checked
   const std::function<void(const Finding&)>& report_;
   const AssumedRead& assumed_;
 

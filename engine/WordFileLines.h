@@ -101,6 +101,16 @@ ClassifyLine(std::string_view line, bool mayHoldNul = true) {
   return result;
 }
 
+// The line of `text` that starts at `begin`, classified, with its offsets.
+inline WordFileLine KeyLineAt(std::string_view text, std::size_t begin) {
+  const std::size_t lf = FindByte(text, '\n', begin, text.size());
+  const std::size_t end = FindByte(text, '\r', begin, lf);
+  WordFileLine line = ClassifyLine(text.substr(begin, end - begin));
+  line.begin = begin;
+  line.end = end;
+  return line;
+}
+
 // Where a byte occurs next in a text, for a walk that only goes forward. The
 // text is searched ahead in windows of at least 64 KB: a text without the
 // byte (CR and NUL, in most word files) costs one search per window rather
@@ -184,6 +194,18 @@ class LineCursor {
     }
     pos_ = stop;
     return true;
+  }
+
+  // Goes on with the lines of text[from ... to), for a walk through parts
+  // of the text in order: `from` must not lie before where the walk has
+  // been, and `to` not past the end it was made with. The look-ahead for CR
+  // and NUL is kept, so a walk through many
+  // small sections searches for them once per 64 KB rather than once per
+  // section.
+  void Restart(std::size_t from, std::size_t to) {
+    pos_ = from;
+    to_ = to;
+    nextLf_ = FindByte(text_, '\n', from, to);
   }
 
   // Line ends passed so far.

@@ -26,16 +26,6 @@ inline void Prefetch(const void* address) {
 
 std::uint32_t Hash32(std::string_view name) { return static_cast<std::uint32_t>(NameHash(name)); }
 
-// The line of `text` that starts at `begin`, classified.
-WordFileLine LineAt(std::string_view text, std::size_t begin) {
-  const std::size_t lf = FindByte(text, '\n', begin, text.size());
-  const std::size_t end = FindByte(text, '\r', begin, lf);
-  WordFileLine line = ClassifyLine(text.substr(begin, end - begin));
-  line.begin = begin;
-  line.end = end;
-  return line;
-}
-
 // The first offset in from ... to - needle.size() where `needle` (at least
 // one byte) starts, or `to`. Sixteen places are tried at once against the
 // needle's first and last bytes, and only where both match is the rest
@@ -104,148 +94,6 @@ std::optional<HeaderLine> HeaderFinder::Next() {
     if (line.kind == WordFileLine::Kind::Section) return HeaderLine{line.name, lineBegin, lineEnd};
   }
 }
-
-// The keys of one section, indexed as far as look-ups have scanned it: a
-// look-up in a section costs at most a scan up to its key, and look-ups
-// after it in the part scanned cost a table probe. Indexing a whole section
-// at its first look-up, one heap node per key, cost 2.2 s and 360 MB at the
-// first press on a word file of five slots of a million fragments.
-//
-// Each key is held as the offset of its line from the section's start (plus
-// one, so that 0 is free). Keys named by numbers as the program writes them
-// (the fragment keys 1, 2, ...) sit in an array at their number, 4 bytes
-// each, about a fifth of the bytes of their lines; other names go to an
-// open-addressing table of hash and offset, whose names are read from the
-// text when compared.
-class WordFileOutline::KeyIndex {
- public:
-  KeyIndex(std::string_view text, std::size_t base) : text_(text), base_(base), scanned(base) {}
-
-  // Empties the index for the section starting at `base`, keeping the
-  // storage of a small one for reuse.
-  void Reset(std::size_t base) {
-    constexpr std::size_t kKept = 1024;
-    if (numbered_.capacity() > kKept) std::vector<std::uint32_t>().swap(numbered_);
-    numbered_.clear();
-    if (table_.size() > kKept) std::vector<Place>().swap(table_);
-    std::fill(table_.begin(), table_.end(), Place{});
-    inTable_ = numbersInTable_ = keys_ = 0;
-    base_ = scanned = base;
-    searched = false;
-  }
-
-  // The offset of the first indexed key line named `name`, or kNone.
-  std::size_t Find(std::string_view name) const {
-    const auto number = WrittenNumber(name);
-    if (number && numbersInTable_ == 0) {
-      // Fragment keys have no table probe at all.
-      const auto n = static_cast<std::size_t>(*number);
-      return n < numbered_.size() && numbered_[n] != 0 ? base_ + numbered_[n] - 1 : kNone;
-    }
-    const std::uint32_t found = table_.empty() ? 0 : table_[PlaceOf(name, Hash32(name))].at;
-    if (found != 0) return base_ + found - 1;
-    if (number) {
-      const auto n = static_cast<std::size_t>(*number);
-      if (n < numbered_.size() && numbered_[n] != 0) return base_ + numbered_[n] - 1;
-    }
-    return kNone;
-  }
-
-  // Indexes the key line `line`, unless one of its name is indexed already;
-  // gives the offset of the first key line of its name. False (and nothing
-  // indexed) when the line lies beyond what an offset of 32 bits reaches.
-  bool Add(const WordFileLine& line, std::size_t& first) {
-    if (line.begin - base_ >= 0xFFFFFFFFu) return false;
-    const auto at = static_cast<std::uint32_t>(line.begin - base_ + 1);
-    first = line.begin;
-    const auto number = WrittenNumber(line.name);
-    if (number) {
-      const auto n = static_cast<std::size_t>(*number);
-      // The array grows with the keys indexed, so that a key named by a huge
-      // number cannot make it huge.
-      // It starts at 64 places, as many as that allows: growing it from one
-      // place, a slot of 8 fragments set it anew 4 times.
-      if (n >= numbered_.size() && n < 2 * (keys_ + 32)) {
-        numbered_.resize(std::max({n + 1, 2 * numbered_.size(), std::size_t{64}}));
-      }
-      if (n < numbered_.size()) {
-        // A key of this number put in the table before the array reached
-        // it is earlier than this one.
-        if (numbersInTable_ != 0) {
-          const std::size_t earlier = Find(line.name);
-          if (earlier != kNone) {
-            first = earlier;
-            return true;
-          }
-        }
-        if (numbered_[n] != 0) {
-          first = base_ + numbered_[n] - 1;
-        } else {
-          numbered_[n] = at;
-          ++keys_;
-        }
-        return true;
-      }
-    }
-    const std::uint32_t hash = Hash32(line.name);
-    if (2 * (inTable_ + 1) > table_.size()) Grow();
-    Place& place = table_[PlaceOf(line.name, hash)];
-    if (place.at != 0) {
-      first = base_ + place.at - 1;
-      return true;
-    }
-    place = Place{hash, at};
-    ++inTable_;
-    ++keys_;
-    if (number) ++numbersInTable_;
-    return true;
-  }
-
- private:
-  struct Place {
-    std::uint32_t hash = 0;
-    std::uint32_t at = 0;  // offset + 1, or 0 for a free place
-  };
-
-  // The table must hold a place: Find asks only a non-empty one, and Add
-  // grows it first.
-  std::size_t PlaceOf(std::string_view name, std::uint32_t hash) const {
-    assert(!table_.empty());
-    const std::size_t mask = table_.size() - 1;
-    std::size_t i = hash & mask;
-    while (table_[i].at != 0 && (table_[i].hash != hash ||
-                                 !NamesEqual(LineAt(text_, base_ + table_[i].at - 1).name, name))) {
-      i = (i + 1) & mask;
-    }
-    return i;
-  }
-
-  void Grow() {
-    std::vector<Place> grown(table_.empty() ? 8 : 2 * table_.size());
-    const std::size_t mask = grown.size() - 1;
-    for (const Place place : table_) {
-      if (place.at == 0) continue;
-      std::size_t i = place.hash & mask;
-      while (grown[i].at != 0) i = (i + 1) & mask;
-      grown[i] = place;
-    }
-    table_ = std::move(grown);
-  }
-
-  std::string_view text_;
-  std::size_t base_;  // the section's first byte
-  std::vector<std::uint32_t> numbered_;
-  std::vector<Place> table_;
-  std::size_t inTable_ = 0;
-  std::size_t numbersInTable_ = 0;  // keys named by numbers that are in the table
-  std::size_t keys_ = 0;
-
- public:
-  // Every key line that starts before this offset is indexed.
-  std::size_t scanned;
-  // A look-up has searched past `scanned` for a key's bytes.
-  bool searched = false;
-};
 
 WordFileOutline::WordFileOutline(std::string_view text) : text_(text), headers_(text) {
   // The table is never empty from here on: PlaceOf masks with its size - 1,
@@ -431,12 +279,12 @@ const WordFileOutline::SlotList& WordFileOutline::SlotSections(std::string_view 
   return found == slots_->end() ? kNoSlots : found->second;
 }
 
-WordFileOutline::KeyIndex* WordFileOutline::KnownKeys(const Section& section) const {
+KeyIndex* WordFileOutline::KnownKeys(const Section& section) const {
   const std::size_t index = IndexOf(section);
   return index < keys_.size() ? keys_[index].get() : nullptr;
 }
 
-WordFileOutline::KeyIndex& WordFileOutline::KeysOf(const Section& section) const {
+KeyIndex& WordFileOutline::KeysOf(const Section& section) const {
   // The list grows only as far as the sections looked into: growing it with
   // every section was a tenth of indexing a file of 310,000 sections.
   const std::size_t index = IndexOf(section);
@@ -503,7 +351,7 @@ std::optional<WordFileLine> WordFileOutline::FindKey(const Section& section,
     return std::nullopt;
   }
   KeyIndex& keys = KeysOf(section);
-  if (const std::size_t at = keys.Find(key); at != kNone) return LineAt(text_, at);
+  if (const std::size_t at = keys.Find(key); at != kNone) return KeyLineAt(text_, at);
   if (keys.scanned >= section.end) return std::nullopt;
   // The first search past the index in a section looks for the key's bytes
   // rather than through every line, so that one look-up in a large section
@@ -535,19 +383,6 @@ std::optional<WordFileLine> WordFileOutline::FindKey(const Section& section,
   }
   if (indexing) keys.scanned = section.end;
   return std::nullopt;
-}
-
-std::size_t WordFileOutline::FirstOfName(KeyIndex& keys, const Section& section,
-                                         const WordFileLine& line) const {
-  if (line.begin < keys.scanned) return keys.Find(line.name);
-  std::size_t first = line.begin;
-  if (keys.Add(line, first)) {
-    keys.scanned = line.end;
-    return first;
-  }
-  // Past a section of 4 GB: an earlier line of the name is searched for.
-  const auto earlier = FindKey(section, line.name);
-  return earlier ? earlier->begin : line.begin;
 }
 
 }  // namespace rugo

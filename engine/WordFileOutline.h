@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ClearedArray.h"
+#include "engine/KeyIndex.h"
 #include "engine/NameMap.h"
 #include "engine/WordFileLines.h"
 
@@ -80,34 +81,11 @@ class WordFileOutline {
   // without '=' included, or nullopt.
   std::optional<WordFileLine> FindKey(const Section& section, std::string_view key) const;
 
-  // Calls `visit(const WordFileLine& line, std::size_t first)` for each key
-  // line of `section` in order, `first` being the offset of the section's
-  // first key line of the same name (line.begin when it is the first).
-  template <class Visit>
-  void ForEachKey(const Section& section, Visit&& visit) const {
-    // The lines are walked in the text itself, at their own offsets: walking
-    // the section's body as a text of its own, each line was copied whole to
-    // move its offsets: 25 million of the 382 million instructions of rugo
-    // --check on 10 MB of small sections.
-    KeyIndex& keys = KeysOf(section);
-    LineCursor lines(text_, section.begin, section.end);
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    while (lines.Next(begin, end)) {
-      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), lines.NulInLine());
-      if (line.kind != WordFileLine::Kind::Key) continue;
-      line.begin = begin;
-      line.end = end;
-      visit(static_cast<const WordFileLine&>(line), FirstOfName(keys, section, line));
-    }
-  }
-
   // Lets go of what look-ups learnt about the keys of `section`; for a
   // caller that has done with it, to keep memory small.
   void ForgetKeys(const Section& section) const;
 
  private:
-  class KeyIndex;
   struct Place {
     std::uint32_t hash = 0;
     std::uint32_t section = 0;  // i + 1 for sections_[i], or 0 for a free place
@@ -119,10 +97,6 @@ class WordFileOutline {
   KeyIndex& KeysOf(const Section& section) const;
   // The key index of `section`, or nullptr when it has none.
   KeyIndex* KnownKeys(const Section& section) const;
-  // The offset of the first key line of `section` with the name of `line`,
-  // a key line of it, with every key line before `line` seen already.
-  // `keys` are those of `section`, asked for once per walk.
-  std::size_t FirstOfName(KeyIndex& keys, const Section& section, const WordFileLine& line) const;
   // The first key line named `key` (no ASCII letters in it) that starts in
   // from ... to, found by searching for the key's bytes; `from` is a line
   // start or a line end.
