@@ -191,14 +191,27 @@ class Checker {
     // The sections in file order: first occurrences are checked as the
     // program reads them, later ones are reported as ignored.
     const auto& sections = outline_.Sections();
-    auto next = sections.begin();  // the next first occurrence
-    if (next != sections.end() && next->headerless) CheckSection(*next++);
     HeaderFinder headers(text_);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      CheckSection(sections[i]);
+      // A section ends at the next header. Up to the next first occurrence,
+      // every header repeats an earlier one: only there are headers looked
+      // for again, which took a tenth of the check of a file of small
+      // sections when done for every header.
+      const std::size_t next = i + 1 < sections.size() ? sections[i + 1].header : text_.size();
+      if (sections[i].end < next) ReportRepeats(headers, sections[i].end, next);
+    }
+    while (!atOffset_.empty()) EmitAtOffset();
+    ReportHidden();
+  }
+
+ private:
+  // Reports the headers in from ... to as repeats, and everything under them
+  // as ignored.
+  void ReportRepeats(HeaderFinder& headers, std::size_t from, std::size_t to) {
+    headers.SkipTo(from);
     while (const auto header = headers.Next()) {
-      if (next != sections.end() && next->header == header->begin) {
-        CheckSection(*next++);
-        continue;
-      }
+      if (header->begin >= to) return;
       Report(header->begin, Kind::RepeatedSection, [&] {
         // Past the most sections the outline holds, a header has none.
         const Section* first = outline_.FindSection(header->name);
@@ -208,11 +221,8 @@ class Checker {
       });
       Flush();
     }
-    while (!atOffset_.empty()) EmitAtOffset();
-    ReportHidden();
   }
 
- private:
   // Reports a file whose encoding is not what its author meant: UTF-8 read
   // as Windows-1251 because of a stray byte (every name and phrase then
   // comes out garbled), or UTF-16 without its byte-order mark. False when
@@ -419,6 +429,9 @@ class Checker {
   void EachFirstKey(const Section& section, Visit&& visit) {
     keys_.Reset(section.begin);
     walk_.Restart(section.begin, section.end);
+    // The count, in nearly every section, is kept apart from the index: in
+    // it, its hash and table place were a third of the index's cost.
+    std::size_t firstCount = KeyIndex::kNone;
     std::size_t begin = 0;
     std::size_t end = 0;
     while (walk_.Next(begin, end)) {
@@ -428,7 +441,10 @@ class Checker {
       line.end = end;
       const auto number = WrittenNumber(line.name);
       std::size_t first = begin;
-      if (!keys_.Add(line, number, first)) {
+      if (NamesEqual(line.name, "count")) {
+        if (firstCount == KeyIndex::kNone) firstCount = begin;
+        first = firstCount;
+      } else if (!keys_.Add(line, number, first)) {
         // Past 4 GB into a section: an earlier line of the name is searched for.
         const auto earlier = outline_.FindKey(section, line.name);
         first = earlier ? earlier->begin : begin;

@@ -74,8 +74,7 @@ class KeyIndex {
   };
 
   // Add for every line the inline part does not take.
-  bool AddFurther(const WordFileLine& line, std::optional<std::int64_t> number,
-                  std::size_t& first);
+  bool AddFurther(const WordFileLine& line, std::optional<std::int64_t> number, std::size_t& first);
   // The table must hold a place: Find asks only a non-empty one, and Add
   // grows it first.
   std::size_t PlaceOf(std::string_view name, std::uint32_t hash) const;

@@ -39,7 +39,7 @@ std::optional<std::string> WordFileDocument::Find(std::string_view section,
 
 std::int64_t WordFileDocument::NextSlotSection(std::string_view size, std::int64_t from,
                                                std::int64_t last) const {
-  const auto& slots = outline_.SlotSections(TrimBlanks(size));
+  const auto slots = outline_.SlotSections(TrimBlanks(size));
   const auto next = std::lower_bound(slots.begin(), slots.end(), from,
                                      [](const WordFileOutline::SlotList::value_type& slot,
                                         std::int64_t n) { return slot.first < n; });

@@ -7,6 +7,7 @@
 #include "engine/FileSystem.h"
 #include "engine/IntConvert.h"
 #include "engine/NameMap.h"
+#include "engine/SlotMap.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -258,25 +259,9 @@ const std::vector<WordFileOutline::Section>& WordFileOutline::Sections() const {
   return sections_;
 }
 
-const WordFileOutline::SlotList& WordFileOutline::SlotSections(std::string_view size) const {
-  if (!slots_) {
-    slots_ = std::make_unique<NameMap<SlotList>>();
-    // A size has its own section beside its slots': room for a name in
-    // every second section spares rehashing the map as it grows.
-    slots_->reserve(Sections().size() / 2);
-    for (const Section& section : Sections()) {
-      const std::string_view name = section.name;
-      const std::size_t dot = name.rfind('.');
-      if (dot == std::string_view::npos) continue;
-      if (const auto slot = WrittenNumber(name.substr(dot + 1))) {
-        (*slots_)[name.substr(0, dot)].emplace_back(*slot, &section);
-      }
-    }
-    for (auto& [name, slots] : *slots_) std::sort(slots.begin(), slots.end());
-  }
-  static const SlotList kNoSlots;
-  const auto found = slots_->find(size);
-  return found == slots_->end() ? kNoSlots : found->second;
+WordFileOutline::SlotList WordFileOutline::SlotSections(std::string_view size) const {
+  if (!slots_) slots_ = std::make_unique<SlotMap>(Sections());
+  return slots_->Find(size);
 }
 
 KeyIndex* WordFileOutline::KnownKeys(const Section& section) const {

@@ -3,10 +3,12 @@
 // reader's look-ups and the checker both stand on it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -32,6 +34,9 @@ class HeaderFinder {
   explicit HeaderFinder(std::string_view text) : text_(text), cr_(text, '\r'), nul_(text, '\0') {}
   // The next header, or nullopt when there is none left.
   std::optional<HeaderLine> Next();
+  // Goes on looking from `offset`, a line start or end that must not lie
+  // before where the finder has looked.
+  void SkipTo(std::size_t offset) { next_ = std::max(next_, offset); }
 
  private:
   std::string_view text_;
@@ -57,7 +62,8 @@ class WordFileOutline {
   };
   // Section numbers j of the sections named "size.j", j written as the
   // composer writes numbers, in increasing order.
-  using SlotList = std::vector<std::pair<std::int64_t, const Section*>>;
+  using SlotSection = std::pair<std::int64_t, const Section*>;
+  using SlotList = std::span<const SlotSection>;
 
   // Takes a text that must outlive the outline; any bytes at all.
   explicit WordFileOutline(std::string_view text);
@@ -75,7 +81,7 @@ class WordFileOutline {
 
   // The sections of slots of the size named `size` (trimmed); empty when
   // there are none.
-  const SlotList& SlotSections(std::string_view size) const;
+  SlotList SlotSections(std::string_view size) const;
 
   // The first key line of `section` named `key` (already trimmed), a key
   // without '=' included, or nullopt.
@@ -139,7 +145,8 @@ class WordFileOutline {
   mutable std::string_view lastHeader_;  // the name of the last header indexed
   mutable bool indexed_ = false;         // every header is indexed
   // Size name -> its slot sections; built on first use.
-  mutable std::unique_ptr<NameMap<SlotList>> slots_;
+  class SlotMap;
+  mutable std::unique_ptr<SlotMap> slots_;
 };
 
 }  // namespace rugo

@@ -120,5 +120,43 @@ TEST(WordFileDocument, KeyLookUpsInAnyOrderSeeFirstKeys) {
   }
 }
 
+// The slot sections of a size, as the composer skips to them, must be those
+// a look-up of each "size.j" finds: whatever the order of the sections, the
+// case of the size's name, dots in it, numbers not written as the composer
+// writes them (slot 0 is none), and names alike in their first eight
+// bytes.
+TEST(WordFileDocument, NextSlotSectionIsTheNextThatALookUpFinds) {
+  const std::vector<std::string> sizes = {
+      "1", "2", "Size", "sIZE", "a.b", "longer name 1", "longer name 2", "7"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::string text;
+    // Many sizes of one slot each make the table of sizes grow.
+    for (int k = 100; k < 100 + 40 * round; ++k) text += "[" + std::to_string(k) + ".1]\n";
+    for (int i = 0; i < 60; ++i) {
+      const std::string& size = sizes[random() % sizes.size()];
+      const unsigned j = random() % 12;
+      const char* spellings[] = {"", "0", "+"};
+      text += "[" + size + "." + spellings[random() % 8 % 3 * (j == 0 ? 0 : 1)] +
+              std::to_string(j) + "]\nx=1\n";
+    }
+    const WordFileDocument document{std::string_view(text)};
+    const WordFileDocument lookUps{std::string_view(text)};
+    for (const auto& size : sizes) {
+      for (std::int64_t from = 1; from <= 12; ++from) {
+        std::int64_t expected = 13;
+        for (std::int64_t j = from; j <= 12 && expected == 13; ++j) {
+          if (lookUps.Outline().FindSection(size + "." + std::to_string(j)) != nullptr) {
+            expected = j;
+          }
+        }
+        EXPECT_EQ(document.NextSlotSection(size, from, 12), expected) << size << " " << from;
+      }
+    }
+    EXPECT_EQ(document.NextSlotSection("100", 1, 5), round > 0 ? 1 : 6);
+  }
+}
+
 }  // namespace
 }  // namespace rugo
