@@ -17,6 +17,11 @@
 #include "engine/WordFileLines.h"
 #include "engine/WordFileOutline.h"
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define RUGO_CHECK_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace rugo {
 namespace {
 
@@ -76,6 +81,31 @@ void SortOnce(Numbers& numbers) {
   if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
 }
 
+// How many LF bytes text[from ... to) holds, sixteen bytes at a time where
+// the processor has SSE2: counted byte by byte, the line numbers of the
+// findings of 100 MB of small sections, which need a count of the lines of
+// the whole file, took 4% of its check.
+std::size_t CountLf(const char* data, std::size_t from, std::size_t to) {
+  std::size_t count = 0;
+  std::size_t i = from;
+#if defined(RUGO_CHECK_SSE2)
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (to - i >= 16) {
+    // Each byte of `counts` counts its LFs up to 255, then the bytes are
+    // summed.
+    const std::size_t blocks = std::min<std::size_t>((to - i) / 16, 255);
+    __m128i counts = _mm_setzero_si128();
+    for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  }
+#endif
+  return count + static_cast<std::size_t>(std::count(data + i, data + to, '\n'));
+}
+
 // Line numbers of offsets into a text, counting line ends as an editor does
 // (CRLF, LF, lone CR). The line ends before every 4 KB block are counted as
 // far as asked, so that the line of any offset costs one count within a
@@ -101,7 +131,7 @@ class LineNumbers {
     to = std::min(to, text_.size());
     if (from >= to) return 0;
     const char* data = text_.data();
-    auto ends = static_cast<std::size_t>(std::count(data + from, data + to, '\n'));
+    std::size_t ends = CountLf(data, from, to);
     if (hasCr_) {
       for (std::size_t i = from; i < to; ++i) {
         ends += data[i] == '\r' && (i + 1 >= text_.size() || data[i + 1] != '\n');
