@@ -18,7 +18,8 @@ class WordFileOutline::SlotMap {
  public:
   explicit SlotMap(const std::vector<Section>& sections);
 
-  // The slot sections of the size named `size`, in slot order.
+  // The slot sections of the size named `size`, in slot order. Not
+  // thread-safe: it keeps where it found the last.
   SlotList Find(std::string_view size) const;
 
  private:
@@ -35,6 +36,10 @@ class WordFileOutline::SlotMap {
   };
 
   static std::uint64_t HeadOf(std::string_view name);
+  // The index in sizes_ of the size named `size`, added when new.
+  std::uint32_t Add(std::string_view size);
+  // Puts the slots of each size together, in file order within a size.
+  void Regroup();
   // The place of the size named `name` in the table, or the free place
   // where it would go.
   std::size_t PlaceOf(std::string_view name, std::uint32_t hash) const;
@@ -43,6 +48,7 @@ class WordFileOutline::SlotMap {
   std::vector<Size> sizes_;           // in order of their first slot
   std::vector<std::uint32_t> table_;  // index + 1 into sizes_, or 0 for a free place
   std::vector<SlotSection> slots_;    // grouped by size
+  mutable std::size_t next_ = 0;      // the size after the one found last
 };
 
 }  // namespace rugo
