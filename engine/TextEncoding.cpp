@@ -55,6 +55,65 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// Writes the UTF-8 form of eight units below U+0800, some of them ASCII:
+// `bytes` holds each unit's two UTF-8 bytes, or an ASCII unit's one byte
+// and a byte to drop; bit k of `ascii` is set for an ASCII unit k. Gives the
+// number of bytes written; up to 16 are stored.
+using PackMixed = std::size_t (*)(const unsigned char* bytes, unsigned ascii, unsigned char* out);
+
+std::size_t PackMixedPortable(const unsigned char* bytes, unsigned ascii, unsigned char* out) {
+  std::size_t o = 0;
+  for (int k = 0; k < 8; ++k) {
+    std::memcpy(out + o, bytes + 2 * k, 2);
+    o += ((ascii >> k) & 1) != 0 ? 1 : 2;
+  }
+  return o;
+}
+
+#if defined(RUGO_HAVE_AVX2)
+// For each set of ASCII units of eight: the places of the bytes kept, for a
+// byte shuffle, and how many there are.
+struct PackShuffle {
+  alignas(16) unsigned char from[16];
+  unsigned char count;
+};
+constexpr std::array<PackShuffle, 256> kPackShuffles = [] {
+  std::array<PackShuffle, 256> shuffles{};
+  for (unsigned ascii = 0; ascii < 256; ++ascii) {
+    PackShuffle& shuffle = shuffles[ascii];
+    unsigned char o = 0;
+    for (unsigned char k = 0; k < 8; ++k) {
+      shuffle.from[o++] = static_cast<unsigned char>(2 * k);
+      if (((ascii >> k) & 1) == 0) shuffle.from[o++] = static_cast<unsigned char>(2 * k + 1);
+    }
+    shuffle.count = o;
+    while (o < 16) shuffle.from[o++] = 0x80;  // a zero byte
+  }
+  return shuffles;
+}();
+
+// One byte shuffle, on processors with SSSE3 (asked at run time). A mix of
+// ASCII and other units in a block of eight is most blocks of a Russian
+// text, spaces and punctuation among the letters: written unit by unit, the
+// conversion of 131 MB of UTF-16 took a seventh of rugo --check on it.
+__attribute__((target("ssse3"))) std::size_t PackMixedSsse3(const unsigned char* bytes,
+                                                            unsigned ascii, unsigned char* out) {
+  const PackShuffle& shuffle = kPackShuffles[ascii];
+  const __m128i packed =
+      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.from)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
+  return shuffle.count;
+}
+#endif
+
+PackMixed FastestPackMixed() {
+#if defined(RUGO_HAVE_AVX2)
+  if (__builtin_cpu_supports("ssse3")) return PackMixedSsse3;
+#endif
+  return PackMixedPortable;
+}
+
 // Converts UTF-16 text to UTF-8, from `in` (`units` units in the byte order
 // `kBigEndian` says) to `out`. With `kInPlace`, `out` lies at or before `in`
 // in the same buffer, and the conversion stops, giving false, where the next
@@ -68,9 +127,10 @@ void AppendUtf8(std::string& out, char32_t c) {
 // speed of the UTF-8 check.
 template <bool kBigEndian, bool kInPlace>
 bool ConvertUtf16(const unsigned char* in, std::size_t units, unsigned char* out, std::size_t& read,
-                  std::size_t& written) {
-  std::size_t i = 0;  // units read
-  std::size_t o = 0;  // bytes written
+                  std::size_t& written, PackMixed pack) {
+  static_cast<void>(pack);  // without SSE2 only the unit by unit loop is built
+  std::size_t i = 0;        // units read
+  std::size_t o = 0;        // bytes written
   auto unitAt = [&](std::size_t at) -> std::uint32_t {
     const std::uint32_t a = in[2 * at];
     const std::uint32_t b = in[2 * at + 1];
@@ -91,8 +151,9 @@ bool ConvertUtf16(const unsigned char* in, std::size_t units, unsigned char* out
                                             _mm_setzero_si128())) != 0xFFFF) {
         break;
       }
-      const auto ascii = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x7F)), _mm_setzero_si128())));
+      const __m128i asciiUnits =
+          _mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x7F)), _mm_setzero_si128());
+      const auto ascii = static_cast<unsigned>(_mm_movemask_epi8(asciiUnits));
       if (ascii == 0xFFFF) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_packus_epi16(block, block));
         o += 8;
@@ -106,18 +167,15 @@ bool ConvertUtf16(const unsigned char* in, std::size_t units, unsigned char* out
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), pairs);
           o += 16;
         } else {
-          // A mix: each unit writes its two bytes, an ASCII one its own
-          // byte first, and moves on by one or two.
-          alignas(16) std::uint16_t pair[8];
-          alignas(16) std::uint16_t unit[8];
-          _mm_store_si128(reinterpret_cast<__m128i*>(pair), pairs);
-          _mm_store_si128(reinterpret_cast<__m128i*>(unit), block);
-          for (int k = 0; k < 8; ++k) {
-            const bool isAscii = (ascii >> (2 * k) & 1) != 0;
-            const auto bytes = static_cast<std::uint16_t>(isAscii ? unit[k] : pair[k]);
-            std::memcpy(out + o, &bytes, 2);
-            o += isAscii ? 1 : 2;
-          }
+          // A mix: an ASCII unit's own byte first in its lane, the pair
+          // in the others.
+          alignas(16) unsigned char bytes[16];
+          _mm_store_si128(
+              reinterpret_cast<__m128i*>(bytes),
+              _mm_or_si128(_mm_and_si128(asciiUnits, block), _mm_andnot_si128(asciiUnits, pairs)));
+          const auto asciiOf8 = static_cast<unsigned>(
+              _mm_movemask_epi8(_mm_packs_epi16(asciiUnits, _mm_setzero_si128())));
+          o += pack(bytes, asciiOf8, out + o);
         }
       }
       i += 8;
@@ -168,14 +226,14 @@ bool ConvertUtf16(const unsigned char* in, std::size_t units, unsigned char* out
 // in the bytes' own place, or, when a character's UTF-8 form would overrun
 // units not read yet, the rest into new storage. Either way the file and its
 // conversion are held together only while the rest is converted.
-void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian) {
+void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian, PackMixed pack) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data()) + 2;
   const std::size_t units = (bytes.size() - 2) / 2;
   auto* out = reinterpret_cast<unsigned char*>(bytes.data());
   std::size_t read = 0;
   std::size_t written = 0;
-  const bool whole = bigEndian ? ConvertUtf16<true, true>(in, units, out, read, written)
-                               : ConvertUtf16<false, true>(in, units, out, read, written);
+  const bool whole = bigEndian ? ConvertUtf16<true, true>(in, units, out, read, written, pack)
+                               : ConvertUtf16<false, true>(in, units, out, read, written, pack);
   if (whole) {
     bytes.SetSize(written);
     return;
@@ -187,9 +245,9 @@ void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian) {
   std::size_t restWritten = 0;
   auto* rest = reinterpret_cast<unsigned char*>(converted.data()) + written;
   if (bigEndian) {
-    ConvertUtf16<true, false>(in + 2 * read, units - read, rest, restRead, restWritten);
+    ConvertUtf16<true, false>(in + 2 * read, units - read, rest, restRead, restWritten, pack);
   } else {
-    ConvertUtf16<false, false>(in + 2 * read, units - read, rest, restRead, restWritten);
+    ConvertUtf16<false, false>(in + 2 * read, units - read, rest, restRead, restWritten, pack);
   }
   converted.SetSize(written + restWritten);
   bytes = std::move(converted);
@@ -373,11 +431,18 @@ bool IsValidUtf8(std::string_view bytes) { return IsValidUtf8With(FastestSkip(),
 
 bool IsValidUtf8Portable(std::string_view bytes) { return IsValidUtf8With(PortableSkip(), bytes); }
 
+std::string Utf16FileToUtf8Portable(std::string_view bytes) {
+  if (bytes.size() < 2) return {};
+  FileBytes converted(bytes);
+  Utf16FileToUtf8(converted, bytes[0] == '\xFE', PackMixedPortable);
+  return std::string(converted.data(), converted.size());
+}
+
 FileText::FileText(FileBytes bytes) : bytes_(std::move(bytes)) {
   const std::string_view view = bytes_.View();
   if (view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
     encoding_ = TextEncoding::Utf16;
-    Utf16FileToUtf8(bytes_, view[0] == '\xFE');
+    Utf16FileToUtf8(bytes_, view[0] == '\xFE', FastestPackMixed());
     text_ = bytes_.View();
   } else if (view.starts_with("\xEF\xBB\xBF")) {
     encoding_ = TextEncoding::Utf8;

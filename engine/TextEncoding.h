@@ -52,6 +52,11 @@ bool IsValidUtf8(std::string_view bytes);
 // both against the rules on any machine.
 bool IsValidUtf8Portable(std::string_view bytes);
 
+// The UTF-8 text of a UTF-16 file's bytes (its mark first: FF FE little-
+// endian, otherwise big-endian) by the portable conversion; FileText may
+// take more at a time where the processor allows. For the tests.
+std::string Utf16FileToUtf8Portable(std::string_view bytes);
+
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it
 // is ill-formed (or cut short). `s` must not be empty.
 std::size_t Utf8SequenceLength(std::string_view s);

@@ -110,6 +110,69 @@ TEST(TextEncoding, DecidesEachFileByItsBytes) {
   }
 }
 
+// A UTF-16 file's text converted unit by unit: pairs of surrogates make one
+// character, any other surrogate U+FFFD, an odd last byte nothing.
+std::string PlainUtf16ToUtf8(std::string_view bytes) {
+  const bool big = bytes[0] == '\xFE';
+  auto unit = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[2 + 2 * i]);
+    const auto b = static_cast<unsigned char>(bytes[3 + 2 * i]);
+    return big ? (a << 8 | b) : (b << 8 | a);
+  };
+  const std::size_t units = (bytes.size() - 2) / 2;
+  std::string text;
+  for (std::size_t i = 0; i < units; ++i) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 &&
+        unit(i + 1) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(++i) - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      text += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      text += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+               static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return text;
+}
+
+TEST(TextEncoding, Utf16ConversionsAgreeWithThePlainOne) {
+  // Runs of ASCII, two-byte and longer characters, mixed within blocks of
+  // eight units and across them, at the edges of each length, with
+  // surrogates paired and not, in both byte orders.
+  const char16_t alphabet[] = {u'a',  u' ',  u'=',   0x7F,   0x80,   0x430,  0x44F,
+                               0x7FF, 0x800, 0x20AC, 0xFFFF, 0xD83D, 0xDE00, 0xDBFF};
+  std::mt19937 random(16);
+  for (int i = 0; i < 20000; ++i) {
+    const bool big = random() % 2 == 0;
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    const std::size_t units = random() % 80;
+    // Mostly a few kinds of unit, as a text has, now and then any.
+    const std::size_t kinds = 1 + random() % 4;
+    const std::size_t first = random() % std::size(alphabet);
+    for (std::size_t u = 0; u < units; ++u) {
+      const char16_t c = random() % 16 == 0
+                             ? alphabet[random() % std::size(alphabet)]
+                             : alphabet[(first + random() % kinds) % std::size(alphabet)];
+      const char high = static_cast<char>(c >> 8);
+      const char low = static_cast<char>(c & 0xFF);
+      bytes += big ? std::string{high, low} : std::string{low, high};
+    }
+    if (random() % 10 == 0) bytes += 'x';
+    const std::string expected = PlainUtf16ToUtf8(bytes);
+    ASSERT_EQ(Utf16FileToUtf8Portable(bytes), expected) << testing::PrintToString(bytes);
+    ASSERT_EQ(FileText(FileBytes(bytes)).Text(), expected) << testing::PrintToString(bytes);
+  }
+}
+
 TEST(TextEncoding, CutsByTheFilesUnitsWithoutSplittingACharacter) {
   // "ab" then a two-byte, a three-byte and a four-byte character.
   const std::string text = "ab\xD0\xBC\xE2\x82\xAC\xF0\x9F\x98\x80";
