@@ -36,24 +36,47 @@ struct Missing {
   std::int64_t numbers = 0;
 };
 
+// The numbers of 1 ... last missing from ranges of numbers present, told
+// in ascending order of their starts (overlaps allowed).
+class GapFinder {
+ public:
+  explicit GapFinder(std::int64_t last) : last_(last) {}
+
+  // Notes from ... to as present; false once past `last`, when nothing
+  // after it matters.
+  bool Present(std::int64_t from, std::int64_t to) {
+    if (from > last_) return false;
+    if (from > next_) Add(next_, from - 1);
+    next_ = std::max(next_, to + 1);
+    return true;
+  }
+
+  Missing Done() {
+    if (next_ <= last_) Add(next_, last_);
+    return std::move(missing_);
+  }
+
+ private:
+  void Add(std::int64_t from, std::int64_t to) {
+    if (missing_.ranges.size() <= Missing::kShown) missing_.ranges.emplace_back(from, to);
+    missing_.numbers += to - from + 1;
+  }
+
+  std::int64_t last_;
+  std::int64_t next_ = 1;
+  Missing missing_;
+};
+
 // The numbers of 1 ... last missing from `present`, ascending (numbers
 // appearing twice or beyond `last` allowed).
 template <class Numbers>
 Missing Gaps(const Numbers& present, std::int64_t last) {
-  Missing missing;
-  std::int64_t next = 1;
-  auto add = [&](std::int64_t from, std::int64_t to) {
-    if (missing.ranges.size() <= Missing::kShown) missing.ranges.emplace_back(from, to);
-    missing.numbers += to - from + 1;
-  };
+  GapFinder gaps(last);
   for (const auto number : present) {
     const auto n = static_cast<std::int64_t>(number);
-    if (n > last) break;
-    if (n > next) add(next, n - 1);
-    next = std::max(next, n + 1);
+    if (!gaps.Present(n, n)) break;
   }
-  if (next <= last) add(next, last);
-  return missing;
+  return gaps.Done();
 }
 
 // "3", "3-5", "3, 7-9", with the list cut short after a few ranges.
@@ -80,6 +103,47 @@ void SortOnce(Numbers& numbers) {
   // Fragment keys are written in order almost always.
   if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
 }
+
+// The fragment numbers present in a slot, each once: runs of numbers one
+// after the other while they come in increasing order, as they nearly
+// always do, and the others apart. Kept one by one, the numbers of a slot
+// of five million fragments took 20 MB and were copied twice as they grew.
+class PresentNumbers {
+ public:
+  void Clear() {
+    runs_.clear();
+    strays_.clear();
+  }
+
+  void Add(std::uint32_t n) {
+    if (!runs_.empty() && n == runs_.back().second + 1) {
+      ++runs_.back().second;
+    } else if (runs_.empty() || n > runs_.back().second) {
+      runs_.emplace_back(n, n);
+    } else {
+      strays_.push_back(n);
+    }
+  }
+
+  // The numbers of 1 ... last not present.
+  Missing MissingUpTo(std::int64_t last) {
+    SortOnce(strays_);
+    GapFinder gaps(last);
+    auto run = runs_.begin();
+    auto stray = strays_.begin();
+    while (run != runs_.end() || stray != strays_.end()) {
+      const bool fromRun = stray == strays_.end() || (run != runs_.end() && run->first < *stray);
+      const auto [from, to] = fromRun ? *run++ : std::pair(*stray, *stray);
+      if (!fromRun) ++stray;
+      if (!gaps.Present(from, to)) break;
+    }
+    return gaps.Done();
+  }
+
+ private:
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> runs_;  // first and last, ascending
+  std::vector<std::uint32_t> strays_;                          // the rest
+};
 
 // How many LF bytes text[from ... to) holds, sixteen bytes at a time where
 // the processor has SSE2: counted byte by byte, the line numbers of the
@@ -644,9 +708,9 @@ class Checker {
       counted = AssumedCount(slot, std::move(count));
     };
 
-    std::vector<std::uint32_t>& present = fragments_;  // asked is at most 2147483648
+    PresentNumbers& present = fragments_;  // asked is at most 2147483648
     std::vector<std::int64_t>& extra = extraFragments_;
-    present.clear();
+    present.Clear();
     extra.clear();
     EachFirstKey(slot, [&](const WordFileLine& key, std::optional<std::int64_t> n) {
       if (!counted) takeCount(CountFromFirstKey(slot, key));
@@ -667,16 +731,15 @@ class Checker {
                "fragment " + IntToStr(*n) + " has no '=': it reads as empty");
         return;
       }
-      present.push_back(static_cast<std::uint32_t>(*n));
+      present.Add(static_cast<std::uint32_t>(*n));
       CheckCut(key);
       CheckBlanks(key);
     });
     if (!counted) takeCount(ReadCount(slot));
     const Count& count = *counted;
-    SortOnce(present);
     const auto label = [&] { return "[" + Text(slot.name) + "]"; };
     const std::size_t at = count.key ? count.key->begin : slot.header;
-    const Missing missing = Gaps(present, asked);
+    const Missing missing = present.MissingUpTo(asked);
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
       Report(at, Kind::FragmentCount,
@@ -742,7 +805,7 @@ class Checker {
   // Findings about the whole file, each at an offset, in offset order.
   std::vector<std::pair<std::size_t, std::string>> atOffset_;
   // The fragments of the slot being checked, kept for the next one's use.
-  std::vector<std::uint32_t> fragments_;
+  PresentNumbers fragments_;
   std::vector<std::int64_t> slots_;
   std::vector<std::int64_t> extraFragments_;
 };

@@ -129,6 +129,12 @@ TEST(WordFileCheck, SmallerCases) {
        "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\n1=a\n2147483649=b\n[1.2147483649]\n1=c\n",
        {{8, "key '2147483649' is never read (fragment keys are 1, 2, ...)"},
         {9, "section [1.2147483649] is not reached by any size"}}},
+      {"fragments out of order, some missing",
+       "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=12\n3=c\n4=d\n1=a\n12=l\n2=b\n"
+       "9=i\n7=g\n",
+       {{7,
+         "[1.1] fragment count is 12 but fragments 5-6, 8, 10-11 are missing: some presses add "
+         "nothing"}}},
       {"fragment count 0 reads key 1 only",
        "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=0\n1=a\n2=b\n",
        {{7, "[1.1] fragment count is 0: fragment 2 is never picked"}}},
