@@ -92,9 +92,8 @@ std::size_t KeyIndex::PlaceOf(std::string_view name, std::uint32_t hash) const {
   assert(!table_.empty());
   const std::size_t mask = table_.size() - 1;
   std::size_t i = hash & mask;
-  while (table_[i].at != 0 &&
-         (table_[i].hash != hash ||
-          !NamesEqual(KeyLineAt(text_, base_ + table_[i].at - 1).name, name))) {
+  while (table_[i].at != 0 && (table_[i].hash != hash ||
+                               !NamesEqual(KeyNameAt(text_, base_ + table_[i].at - 1), name))) {
     i = (i + 1) & mask;
   }
   return i;

@@ -111,6 +111,21 @@ inline WordFileLine KeyLineAt(std::string_view text, std::size_t begin) {
   return line;
 }
 
+// The name of the key line that starts at `begin`, as ClassifyLine gives
+// it, found without looking for the line's end: a table of keys compares
+// names by it, and took a search to the end of each fragment of 2,100
+// characters for each compare.
+inline std::string_view KeyNameAt(std::string_view text, std::size_t begin) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = begin;
+  while (i < n && IsBlank(p[i]) && p[i] != '\n' && p[i] != '\r') ++i;
+  std::size_t end = i;
+  while (end < n && p[end] != '=' && p[end] != '\0' && p[end] != '\n' && p[end] != '\r') ++end;
+  while (end > i && IsBlank(p[end - 1])) --end;
+  return text.substr(i, end - i);
+}
+
 // Where a byte occurs next in a text, for a walk that only goes forward. The
 // text is searched ahead in windows of at least 64 KB: a text without the
 // byte (CR and NUL, in most word files) costs one search per window rather
