@@ -379,7 +379,7 @@ class Checker {
       outline_.ForgetKeys(*config_);
     }
     for (const Section& section : sections) {
-      if (section.headerless) continue;
+      if (section.Headerless()) continue;
       const auto k = WrittenNumber(section.name);
       // The size list holds at most kMaxSizeNames sizes.
       if (!k || *k > sizes_ || *k > kMaxSizeNames) continue;
@@ -421,7 +421,7 @@ class Checker {
       case Role::Unreached:
         EachFirstKey(section, [](const WordFileLine&, std::optional<std::int64_t>) {});
         Report(section.header, Kind::Unreached,
-               section.headerless
+               section.Headerless()
                    ? "lines before the first section are never read"
                    : "section [" + Text(section.name) + "] is not reached by any size");
         break;

@@ -124,7 +124,7 @@ void WordFileOutline::AddHeadless(std::size_t firstHeader) const {
         WordFileLine::Kind::Key)
       continue;
     ReserveTable(1);
-    AddSection(Section{{}, begin, 0, text_.size(), true}, Hash32({}));
+    AddSection(Section{{}, begin, 0, text_.size()}, Hash32({}));
     open_ = 0;
     return;
   }
@@ -191,7 +191,7 @@ void WordFileOutline::EnterHeader(const HeaderLine& header, std::uint32_t hash,
   // section before them.
   open_ = kNone;
   if (repeatsLast) return;
-  if (AddSection(Section{header.name, header.begin, header.end, text_.size(), false}, hash)) {
+  if (AddSection(Section{header.name, header.begin, header.end, text_.size()}, hash)) {
     open_ = sections_.size() - 1;
   }
 }

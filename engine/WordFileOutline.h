@@ -56,9 +56,14 @@ class WordFileOutline {
   struct Section {
     std::string_view name;
     std::size_t header = 0;  // offset of the header line; of the first key line when headerless
-    std::size_t begin = 0;   // offset of the first line after the header
+    std::size_t begin = 0;   // offset of the first line after the header; 0 when headerless
     std::size_t end = 0;     // offset of the next header line, or the end of the text
-    bool headerless = false;
+
+    // A header line takes at least two bytes, so only the section without
+    // one starts at or before its `header`. Told so rather than held, which
+    // made a section 48 bytes rather than 40: 3.8 MB of the outline of
+    // 100 MB of small sections.
+    bool Headerless() const { return begin <= header; }
   };
   // Section numbers j of the sections named "size.j", j written as the
   // composer writes numbers, in increasing order.
