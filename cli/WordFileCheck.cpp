@@ -419,7 +419,7 @@ class Checker {
         CheckSlot(section);
         break;
       case Role::Unreached:
-        EachFirstKey(section, [](const WordFileLine&, std::optional<std::int64_t>) {});
+        EachFirstKey(section, [](const WordFileLine&, std::int64_t) {});
         Report(section.header, Kind::Unreached,
                section.Headerless()
                    ? "lines before the first section are never read"
@@ -514,8 +514,8 @@ class Checker {
   }
 
   // Calls `visit(line, number)` for each key line of `section` that is the
-  // first of its name, `number` being WrittenNumber of the name, and reports
-  // the others as ignored. The sections are walked in file order by one
+  // first of its name, `number` being WrittenNumber of the name (-1 for
+  // none), and reports the others as ignored. The sections are walked in file order by one
   // line cursor and one key index, both kept from section to section: the
   // outline's walk made a cursor and an index for each section, and a
   // look-up of the count before it, about 500 instructions a slot section.
@@ -533,7 +533,7 @@ class Checker {
       if (line.kind != WordFileLine::Kind::Key) continue;
       line.begin = begin;
       line.end = end;
-      const auto number = WrittenNumber(line.name);
+      const std::int64_t number = WrittenNumber(line.name).value_or(-1);
       std::size_t first = begin;
       if (NamesEqual(line.name, "count")) {
         if (firstCount == KeyIndex::kNone) firstCount = begin;
@@ -555,7 +555,7 @@ class Checker {
   }
 
   void ReportUnreadKeys(const Section& section, std::initializer_list<std::string_view> read) {
-    EachFirstKey(section, [&](const WordFileLine& key, std::optional<std::int64_t>) {
+    EachFirstKey(section, [&](const WordFileLine& key, std::int64_t) {
       const bool isRead = std::any_of(read.begin(), read.end(), [&](std::string_view name) {
         return NamesEqual(key.name, name);
       });
@@ -646,7 +646,7 @@ class Checker {
     // others.
     std::optional<WordFileLine> name;
     std::optional<WordFileLine> countKey;
-    EachFirstKey(size, [&](const WordFileLine& key, std::optional<std::int64_t>) {
+    EachFirstKey(size, [&](const WordFileLine& key, std::int64_t) {
       if (NamesEqual(key.name, "count")) {
         countKey = key;
       } else if (k > 0 && NamesEqual(key.name, "name")) {
@@ -712,26 +712,26 @@ class Checker {
     std::vector<std::int64_t>& extra = extraFragments_;
     present.Clear();
     extra.clear();
-    EachFirstKey(slot, [&](const WordFileLine& key, std::optional<std::int64_t> n) {
+    EachFirstKey(slot, [&](const WordFileLine& key, std::int64_t n) {
       if (!counted) takeCount(CountFromFirstKey(slot, key));
       if (NamesEqual(key.name, "count")) return;
-      if (!n) {
+      if (n < 0) {
         Report(key.begin, Kind::NotFragmentKey, [&] {
           return "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)";
         });
         return;
       }
-      if (*n > asked) {
-        extra.push_back(*n);
+      if (n > asked) {
+        extra.push_back(n);
         return;
       }
       Assume(slot, key.name, &key);
       if (!key.hasValue) {
         Report(key.begin, Kind::FragmentNoEquals,
-               "fragment " + IntToStr(*n) + " has no '=': it reads as empty");
+               "fragment " + IntToStr(n) + " has no '=': it reads as empty");
         return;
       }
-      present.Add(static_cast<std::uint32_t>(*n));
+      present.Add(static_cast<std::uint32_t>(n));
       CheckCut(key);
       CheckBlanks(key);
     });

@@ -41,13 +41,12 @@ std::size_t KeyIndex::Find(std::string_view name) const {
   return kNone;
 }
 
-bool KeyIndex::AddFurther(const WordFileLine& line, std::optional<std::int64_t> number,
-                          std::size_t& first) {
+bool KeyIndex::AddFurther(const WordFileLine& line, std::int64_t number, std::size_t& first) {
   if (line.begin - base_ >= 0xFFFFFFFFu) return false;
   const auto at = static_cast<std::uint32_t>(line.begin - base_ + 1);
   first = line.begin;
-  if (number) {
-    const auto n = static_cast<std::size_t>(*number);
+  if (number >= 0) {
+    const auto n = static_cast<std::size_t>(number);
     // The array grows with the keys indexed, so that a key named by a huge
     // number cannot make it huge.
     // It starts at 64 places, as many as that allows: growing it from one
@@ -84,7 +83,7 @@ bool KeyIndex::AddFurther(const WordFileLine& line, std::optional<std::int64_t> 
   place = Place{hash, at};
   ++inTable_;
   ++keys_;
-  if (number) ++numbersInTable_;
+  if (number >= 0) ++numbersInTable_;
   return true;
 }
 

@@ -43,13 +43,16 @@ class KeyIndex {
   // Indexes the key line `line`, unless one of its name is indexed already;
   // gives the offset of the first key line of its name. False (and nothing
   // indexed) when the line lies beyond what an offset of 32 bits reaches.
-  // `number` is WrittenNumber(line.name), for a caller that has it already.
-  bool Add(const WordFileLine& line, std::optional<std::int64_t> number, std::size_t& first) {
+  // `number` is WrittenNumber(line.name), or -1 when there is none, for a
+  // caller that has it already. (A plain number: an optional passed on
+  // through memory stalled the checker's walk on every key, a quarter of
+  // the time of its step.)
+  bool Add(const WordFileLine& line, std::int64_t number, std::size_t& first) {
     first = line.begin;
-    if (number && numbersInTable_ == 0 && line.begin - base_ < 0xFFFFFFFFu) {
+    if (number >= 0 && numbersInTable_ == 0 && line.begin - base_ < 0xFFFFFFFFu) {
       // A fragment key, in a section of fragment keys: inline, as the
       // checker asks it of every fragment.
-      const auto n = static_cast<std::size_t>(*number);
+      const auto n = static_cast<std::size_t>(number);
       if (n < numbered_.size()) {
         std::uint32_t& at = numbered_[n];
         if (at != 0) {
@@ -64,7 +67,7 @@ class KeyIndex {
     return AddFurther(line, number, first);
   }
   bool Add(const WordFileLine& line, std::size_t& first) {
-    return Add(line, WrittenNumber(line.name), first);
+    return Add(line, WrittenNumber(line.name).value_or(-1), first);
   }
 
  private:
@@ -74,7 +77,7 @@ class KeyIndex {
   };
 
   // Add for every line the inline part does not take.
-  bool AddFurther(const WordFileLine& line, std::optional<std::int64_t> number, std::size_t& first);
+  bool AddFurther(const WordFileLine& line, std::int64_t number, std::size_t& first);
   // The table must hold a place: Find asks only a non-empty one, and Add
   // grows it first.
   std::size_t PlaceOf(std::string_view name, std::uint32_t hash) const;
