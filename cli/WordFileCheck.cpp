@@ -515,10 +515,11 @@ class Checker {
 
   // Calls `visit(line, number)` for each key line of `section` that is the
   // first of its name, `number` being WrittenNumber of the name (-1 for
-  // none), and reports the others as ignored. The sections are walked in file order by one
-  // line cursor and one key index, both kept from section to section: the
-  // outline's walk made a cursor and an index for each section, and a
-  // look-up of the count before it, about 500 instructions a slot section.
+  // none), and reports the others as ignored. The sections are walked in
+  // file order by one line cursor and one key index, both kept from section
+  // to section: the outline's walk made a cursor and an index for each
+  // section, and a look-up of the count before it, about 500 instructions a
+  // slot section.
   template <class Visit>
   void EachFirstKey(const Section& section, Visit&& visit) {
     keys_.Reset(section.begin);
