@@ -3,21 +3,34 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace rugo {
 
-// Bytes that the reader strips around names and values.
-constexpr bool IsBlank(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == 0x20; }
+// Bytes that the reader strips around names and values: 0x09 ... 0x0D,
+// 0x1A and the space, as a table of bits, one look-up a byte (the compares
+// were six instructions for each byte of every trimmed end).
+constexpr std::uint64_t kBlankBits =
+    (std::uint64_t{0x1F} << 0x09) | (std::uint64_t{1} << 0x1A) | (std::uint64_t{1} << 0x20);
+constexpr bool IsBlank(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 64 && ((kBlankBits >> b) & 1) != 0;
+}
 
 // `text` without the blanks at its ends.
-inline std::string_view TrimBlanks(std::string_view text) {
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline std::string_view
+TrimBlanks(std::string_view text) {
+  const char* p = text.data();
   std::size_t first = 0;
   std::size_t last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
+  while (first < last && IsBlank(p[first])) ++first;
+  while (last > first && IsBlank(p[last - 1])) --last;
+  return {p + first, last - first};
 }
 
 // The offset of the first `c` in text[from ... to), or `to`.
@@ -93,10 +106,12 @@ ClassifyLine(std::string_view line, bool mayHoldNul = true) {
   // A name cut at a NUL still ends at the '=' after it.
   if (equals < n && p[equals] == '\0') equals = FindByte(line, '=', equals, n);
   while (nameEnd > i && IsBlank(p[nameEnd - 1])) --nameEnd;
-  result.name = line.substr(i, nameEnd - i);
+  // Views made from the pointer: substr's range check and its call were a
+  // tenth of this function.
+  result.name = std::string_view(p + i, nameEnd - i);
   if (equals == n) return result;
-  const std::string_view value = line.substr(equals + 1);
-  result.value = TrimBlanks(mayHoldNul ? CutAtNul(value) : value);
+  const std::size_t valueEnd = mayHoldNul ? FindByte(line, '\0', equals + 1, n) : n;
+  result.value = TrimBlanks(std::string_view(p + equals + 1, valueEnd - equals - 1));
   result.hasValue = true;
   return result;
 }
@@ -202,6 +217,13 @@ class LineCursor {
     end = cr_.Find(pos_, nextLf_);
     nulInLine_ = nul_.Find(pos_, end) < end;
     std::size_t stop = end;
+    // Mostly a line ends at one LF.
+    if (stop + 1 < to_ && text_[stop] == '\n' && text_[stop + 1] != '\n' &&
+        text_[stop + 1] != '\r') {
+      ++lineEnds_;
+      pos_ = stop + 1;
+      return true;
+    }
     while (stop < to_ && (text_[stop] == '\n' || text_[stop] == '\r')) {
       // Line ends as an editor counts them: CRLF, LF, lone CR.
       if (text_[stop] == '\n' || stop + 1 >= to_ || text_[stop + 1] != '\n') ++lineEnds_;
