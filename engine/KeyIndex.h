@@ -1,6 +1,7 @@
 // The first key line of each name in one section of a word file's text.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,7 @@ class KeyIndex {
         } else {
           at = static_cast<std::uint32_t>(line.begin - base_ + 1);
           ++keys_;
+          used_ = std::max(used_, n + 1);
         }
         return true;
       }
@@ -86,6 +88,7 @@ class KeyIndex {
   std::string_view text_;
   std::size_t base_;  // the section's first byte
   std::vector<std::uint32_t> numbered_;
+  std::size_t used_ = 0;  // numbered_[used_ ...] are all 0
   std::vector<Place> table_;
   std::size_t inTable_ = 0;
   std::size_t numbersInTable_ = 0;  // keys named by numbers that are in the table
