@@ -7,6 +7,11 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#define RUGO_LINES_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace rugo {
 
 // Bytes that the reader strips around names and values: 0x09 ... 0x0D,
@@ -194,6 +199,78 @@ class ByteAhead {
   std::size_t next_ = 0;      // the first `c` found, or searched_
 };
 
+// Where a byte that occurs often (LF, in lines of a few dozen bytes) occurs
+// next: 64 bytes are compared at once into a mask of the byte's places, and
+// each place is then taken from the mask. Found by memchr line by line, the
+// LFs of 100 MB of small sections took 28 ms, and 17 ms so. After 64 bytes
+// without the byte, memchr searches on, so a long line costs what it did.
+class FrequentByte {
+ public:
+  FrequentByte(std::string_view text, char c) : text_(text), c_(c) {}
+
+  // The offset of the first `c` in text[from ... limit), or `limit`.
+  std::size_t Find(std::size_t from, std::size_t limit) {
+#if defined(RUGO_LINES_SSE2)
+    // Mostly the next place is in the mask still.
+    if (from - base_ < 64) {
+      const std::uint64_t places = mask_ >> (from - base_);
+      if (places != 0) {
+        return std::min(limit, from + static_cast<std::size_t>(__builtin_ctzll(places)));
+      }
+    }
+    return FindFurther(from, limit);
+#else
+    return FindByte(text_, c_, from, limit);
+#endif
+  }
+
+ private:
+#if defined(RUGO_LINES_SSE2)
+  __attribute__((noinline)) std::size_t FindFurther(std::size_t from, std::size_t limit) {
+    if (from - base_ < 64) {
+      // Nothing more in this mask: on with the next 64 bytes, or, after 64
+      // bytes without `c`, a search through the rest of a long line.
+      from = base_ + 64;
+      if (mask_ == 0) from = FindByte(text_, c_, from, limit);
+    }
+    while (from < limit) {
+      Load(from);
+      if (mask_ != 0) {
+        return std::min(limit, from + static_cast<std::size_t>(__builtin_ctzll(mask_)));
+      }
+      from = FindByte(text_, c_, from + 64, limit);
+    }
+    return limit;
+  }
+
+  // The mask of the places of `c` in the 64 bytes from `from` (fewer at the
+  // text's end).
+  void Load(std::size_t from) {
+    base_ = from;
+    const char* p = text_.data() + from;
+    if (text_.size() - from >= 64) {
+      const __m128i c = _mm_set1_epi8(c_);
+      auto part = [&](int i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        return static_cast<std::uint64_t>(
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c))));
+      };
+      mask_ = part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+      return;
+    }
+    mask_ = 0;
+    for (std::size_t i = 0; from + i < text_.size(); ++i) {
+      if (p[i] == c_) mask_ |= std::uint64_t{1} << i;
+    }
+  }
+
+  std::size_t base_ = static_cast<std::size_t>(-1) / 2;  // where the mask's 64 bytes start
+  std::uint64_t mask_ = 0;
+#endif
+  std::string_view text_;
+  char c_;
+};
+
 // Goes through the lines of text[from ... to) one by one. A line ends at any
 // run of CR and LF bytes.
 class LineCursor {
@@ -202,7 +279,8 @@ class LineCursor {
       : text_(text),
         to_(to),
         pos_(from),
-        nextLf_(FindByte(text, '\n', from, to)),
+        lf_(text, '\n'),
+        nextLf_(lf_.Find(from, to)),
         cr_(text.substr(0, to), '\r'),
         nul_(text.substr(0, to), '\0') {}
 
@@ -212,7 +290,7 @@ class LineCursor {
     if (pos_ >= to_) return false;
     // The next LF is found by a fast search and kept until the cursor passes
     // it: a line has at most one, and a long run of CR-ended lines one.
-    if (nextLf_ < pos_) nextLf_ = FindByte(text_, '\n', pos_, to_);
+    if (nextLf_ < pos_) nextLf_ = lf_.Find(pos_, to_);
     begin = pos_;
     end = cr_.Find(pos_, nextLf_);
     nulInLine_ = nul_.Find(pos_, end) < end;
@@ -242,7 +320,7 @@ class LineCursor {
   void Restart(std::size_t from, std::size_t to) {
     pos_ = from;
     to_ = to;
-    nextLf_ = FindByte(text_, '\n', from, to);
+    nextLf_ = lf_.Find(from, to);
   }
 
   // Line ends passed so far.
@@ -254,6 +332,7 @@ class LineCursor {
   std::string_view text_;
   std::size_t to_;
   std::size_t pos_;
+  FrequentByte lf_;
   std::size_t nextLf_;
   ByteAhead cr_;
   ByteAhead nul_;
