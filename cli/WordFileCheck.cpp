@@ -706,7 +706,7 @@ class Checker {
       }
       // Keys asked for: 1 ... |count|, only 1 for a count of 0.
       asked = fragments == 0 ? 1 : (fragments < 0 ? -fragments : fragments);
-      counted = AssumedCount(slot, std::move(count));
+      counted = AssumedCount(slot, count);
     };
 
     PresentNumbers& present = fragments_;  // asked is at most 2147483648

@@ -63,7 +63,7 @@ using PackMixed = std::size_t (*)(const unsigned char* bytes, unsigned ascii, un
 
 std::size_t PackMixedPortable(const unsigned char* bytes, unsigned ascii, unsigned char* out) {
   std::size_t o = 0;
-  for (int k = 0; k < 8; ++k) {
+  for (std::size_t k = 0; k < 8; ++k) {
     std::memcpy(out + o, bytes + 2 * k, 2);
     o += ((ascii >> k) & 1) != 0 ? 1 : 2;
   }

@@ -250,7 +250,7 @@ class FrequentByte {
     const char* p = text_.data() + from;
     if (text_.size() - from >= 64) {
       const __m128i c = _mm_set1_epi8(c_);
-      auto part = [&](int i) {
+      auto part = [&](std::size_t i) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         return static_cast<std::uint64_t>(
             static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c))));
