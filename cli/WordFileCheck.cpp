@@ -420,10 +420,14 @@ class Checker {
         break;
       case Role::Unreached:
         EachFirstKey(section, [](const WordFileLine&, std::int64_t) {});
-        Report(section.header, Kind::Unreached,
-               section.Headerless()
-                   ? "lines before the first section are never read"
-                   : "section [" + Text(section.name) + "] is not reached by any size");
+        // The message is made only when shown: files with hundreds of
+        // thousands of sections not reached made each one's, three
+        // allocations and a UTF-8 check of the name.
+        Report(section.header, Kind::Unreached, [&] {
+          return section.Headerless()
+                     ? std::string("lines before the first section are never read")
+                     : "section [" + Text(section.name) + "] is not reached by any size";
+        });
         break;
     }
     outline_.ForgetKeys(section);
