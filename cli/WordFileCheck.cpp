@@ -209,6 +209,19 @@ class LineNumbers {
   std::vector<std::size_t> before_ = {0};  // line ends before each block
 };
 
+// Whether a key is named count (as NamesEqual compares), asked of every
+// key: a fragment key of five digits went on to a comparison letter by
+// letter after its bytes, 6% of the check of five slots of a million
+// fragments.
+RUGO_ALWAYS_INLINE bool IsCount(std::string_view name) {
+  constexpr std::string_view kCount = "count";
+  if (name.size() != kCount.size()) return false;
+  for (std::size_t i = 0; i < kCount.size(); ++i) {
+    if (LowerAscii(name[i]) != kCount[i]) return false;
+  }
+  return true;
+}
+
 // What the program makes of a section: which of its keys it reads.
 enum class Role : std::uint8_t { Unreached, Config, Size, Slot };
 
@@ -540,7 +553,7 @@ class Checker {
       line.end = end;
       const std::int64_t number = WrittenNumber(line.name).value_or(-1);
       std::size_t first = begin;
-      if (NamesEqual(line.name, "count")) {
+      if (IsCount(line.name)) {
         if (firstCount == KeyIndex::kNone) firstCount = begin;
         first = firstCount;
       } else if (!keys_.Add(line, number, first)) {
@@ -594,7 +607,7 @@ class Checker {
   // The count of a section whose first key line is `line`, when it is
   // named count; read from the outline otherwise.
   Count CountFromFirstKey(const Section& section, const WordFileLine& line) const {
-    return NamesEqual(line.name, "count") ? CountOf(line) : ReadCount(section);
+    return IsCount(line.name) ? CountOf(line) : ReadCount(section);
   }
 
   // Says what a count that falls back to its default does.
@@ -652,7 +665,7 @@ class Checker {
     std::optional<WordFileLine> name;
     std::optional<WordFileLine> countKey;
     EachFirstKey(size, [&](const WordFileLine& key, std::int64_t) {
-      if (NamesEqual(key.name, "count")) {
+      if (IsCount(key.name)) {
         countKey = key;
       } else if (k > 0 && NamesEqual(key.name, "name")) {
         name = key;
@@ -719,7 +732,7 @@ class Checker {
     extra.clear();
     EachFirstKey(slot, [&](const WordFileLine& key, std::int64_t n) {
       if (!counted) takeCount(CountFromFirstKey(slot, key));
-      if (NamesEqual(key.name, "count")) return;
+      if (IsCount(key.name)) return;
       if (n < 0) {
         Report(key.begin, Kind::NotFragmentKey, [&] {
           return "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)";

@@ -48,7 +48,7 @@ class KeyIndex {
   // caller that has it already. (A plain number: an optional passed on
   // through memory stalled the checker's walk on every key, a quarter of
   // the time of its step.)
-  bool Add(const WordFileLine& line, std::int64_t number, std::size_t& first) {
+  RUGO_ALWAYS_INLINE bool Add(const WordFileLine& line, std::int64_t number, std::size_t& first) {
     first = line.begin;
     if (number >= 0 && numbersInTable_ == 0 && line.begin - base_ < 0xFFFFFFFFu) {
       // A fragment key, in a section of fragment keys: inline, as the

@@ -271,6 +271,16 @@ class FrequentByte {
   char c_;
 };
 
+// Always inline, for the small steps of the loops that walk lines: left to
+// the compiler, a small addition to the checker's walk made the line step
+// and the key index's step calls again (197 to 224 million instructions for
+// rugo --check on 10 MB of small sections).
+#if defined(__GNUC__)
+#define RUGO_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define RUGO_ALWAYS_INLINE inline
+#endif
+
 // Goes through the lines of text[from ... to) one by one. A line ends at any
 // run of CR and LF bytes.
 class LineCursor {
@@ -286,7 +296,7 @@ class LineCursor {
 
   // The offsets of the next line's first byte and one past its last, or
   // false at the end.
-  bool Next(std::size_t& begin, std::size_t& end) {
+  RUGO_ALWAYS_INLINE bool Next(std::size_t& begin, std::size_t& end) {
     if (pos_ >= to_) return false;
     // The next LF is found by a fast search and kept until the cursor passes
     // it: a line has at most one, and a long run of CR-ended lines one.
