@@ -176,10 +176,13 @@ std::size_t CountLf(const char* data, std::size_t from, std::size_t to) {
 // block, and all of them together one pass over the text.
 class LineNumbers {
  public:
-  explicit LineNumbers(std::string_view text)
-      : text_(text), hasCr_(text.find('\r') != std::string_view::npos) {}
+  explicit LineNumbers(std::string_view text) : text_(text) {}
 
   std::size_t LineOf(std::size_t offset) {
+    // Whether the text has a CR at all is asked at the first line number
+    // wanted: a check without findings needs none, and the search was a
+    // pass over the whole file.
+    if (!hasCr_) hasCr_ = text_.find('\r') != std::string_view::npos;
     const std::size_t block = offset / kBlock;
     while (before_.size() <= block) {
       const std::size_t from = (before_.size() - 1) * kBlock;
@@ -196,7 +199,7 @@ class LineNumbers {
     if (from >= to) return 0;
     const char* data = text_.data();
     std::size_t ends = CountLf(data, from, to);
-    if (hasCr_) {
+    if (*hasCr_) {
       for (std::size_t i = from; i < to; ++i) {
         ends += data[i] == '\r' && (i + 1 >= text_.size() || data[i + 1] != '\n');
       }
@@ -205,7 +208,7 @@ class LineNumbers {
   }
 
   std::string_view text_;
-  bool hasCr_;
+  std::optional<bool> hasCr_;
   std::vector<std::size_t> before_ = {0};  // line ends before each block
 };
 
