@@ -45,9 +45,8 @@ class KeyIndex {
   // gives the offset of the first key line of its name. False (and nothing
   // indexed) when the line lies beyond what an offset of 32 bits reaches.
   // `number` is WrittenNumber(line.name), or -1 when there is none, for a
-  // caller that has it already. (A plain number: an optional passed on
-  // through memory stalled the checker's walk on every key, a quarter of
-  // the time of its step.)
+  // caller that has it already. (A plain number: an optional was stored to
+  // memory and loaded back whole for every key of the checker's walk.)
   RUGO_ALWAYS_INLINE bool Add(const WordFileLine& line, std::int64_t number, std::size_t& first) {
     first = line.begin;
     if (number >= 0 && numbersInTable_ == 0 && line.begin - base_ < 0xFFFFFFFFu) {
