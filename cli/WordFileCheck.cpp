@@ -17,11 +17,6 @@
 #include "engine/WordFileLines.h"
 #include "engine/WordFileOutline.h"
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define RUGO_CHECK_SSE2 1
-#include <emmintrin.h>
-#endif
-
 namespace rugo {
 namespace {
 
@@ -152,7 +147,7 @@ class PresentNumbers {
 std::size_t CountLf(const char* data, std::size_t from, std::size_t to) {
   std::size_t count = 0;
   std::size_t i = from;
-#if defined(RUGO_CHECK_SSE2)
+#if defined(RUGO_LINES_SSE2)  // as the line cursor has it, from WordFileLines.h
   const __m128i lf = _mm_set1_epi8('\n');
   while (to - i >= 16) {
     // Each byte of `counts` counts its LFs up to 255, then the bytes are
@@ -600,9 +595,6 @@ class Checker {
     return count;
   }
 
-  Count ReadAssumedCount(const Section& section) const {
-    return AssumedCount(section, ReadCount(section));
-  }
   Count AssumedCount(const Section& section, Count count) const {
     Assume(section, "count", count.key ? &*count.key : nullptr);
     return count;
@@ -634,7 +626,7 @@ class Checker {
   }
 
   void CheckConfig(const Section& config) {
-    const Count count = ReadAssumedCount(config);
+    const Count count = AssumedCount(config, ReadCount(config));
     if (!count.key) {
       Report(config.header, Kind::Once, "[config] has no count: the size list is empty");
     } else if (!count.value) {
