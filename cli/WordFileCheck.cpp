@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <concepts>
 #include <cstdint>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
+#include "cli/CheckFindings.h"
 #include "engine/IntConvert.h"
 #include "engine/KeyIndex.h"
 #include "engine/NameMap.h"
@@ -140,73 +144,6 @@ class PresentNumbers {
   std::vector<std::uint32_t> strays_;                          // the rest
 };
 
-// How many LF bytes text[from ... to) holds, sixteen bytes at a time where
-// the processor has SSE2: counted byte by byte, the line numbers of the
-// findings of 100 MB of small sections, which need a count of the lines of
-// the whole file, took 4% of its check.
-std::size_t CountLf(const char* data, std::size_t from, std::size_t to) {
-  std::size_t count = 0;
-  std::size_t i = from;
-#if defined(RUGO_LINES_SSE2)  // as the line cursor has it, from WordFileLines.h
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (to - i >= 16) {
-    // Each byte of `counts` counts its LFs up to 255, then the bytes are
-    // summed.
-    const std::size_t blocks = std::min<std::size_t>((to - i) / 16, 255);
-    __m128i counts = _mm_setzero_si128();
-    for (std::size_t b = 0; b < blocks; ++b, i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
-    }
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-  }
-#endif
-  return count + static_cast<std::size_t>(std::count(data + i, data + to, '\n'));
-}
-
-// Line numbers of offsets into a text, counting line ends as an editor does
-// (CRLF, LF, lone CR). The line ends before every 4 KB block are counted as
-// far as asked, so that the line of any offset costs one count within a
-// block, and all of them together one pass over the text.
-class LineNumbers {
- public:
-  explicit LineNumbers(std::string_view text) : text_(text) {}
-
-  std::size_t LineOf(std::size_t offset) {
-    // Whether the text has a CR at all is asked at the first line number
-    // wanted: a check without findings needs none, and the search was a
-    // pass over the whole file.
-    if (!hasCr_) hasCr_ = text_.find('\r') != std::string_view::npos;
-    const std::size_t block = offset / kBlock;
-    while (before_.size() <= block) {
-      const std::size_t from = (before_.size() - 1) * kBlock;
-      before_.push_back(before_.back() + Ends(from, from + kBlock));
-    }
-    return 1 + before_[block] + Ends(block * kBlock, offset);
-  }
-
- private:
-  static constexpr std::size_t kBlock = 4096;
-
-  std::size_t Ends(std::size_t from, std::size_t to) const {
-    to = std::min(to, text_.size());
-    if (from >= to) return 0;
-    const char* data = text_.data();
-    std::size_t ends = CountLf(data, from, to);
-    if (*hasCr_) {
-      for (std::size_t i = from; i < to; ++i) {
-        ends += data[i] == '\r' && (i + 1 >= text_.size() || data[i + 1] != '\n');
-      }
-    }
-    return ends;
-  }
-
-  std::string_view text_;
-  std::optional<bool> hasCr_;
-  std::vector<std::size_t> before_ = {0};  // line ends before each block
-};
-
 // Whether a key is named count (as NamesEqual compares), asked of every
 // key: a fragment key of five digits went on to a comparison letter by
 // letter after its bytes, 6% of the check of five slots of a million
@@ -223,46 +160,7 @@ RUGO_ALWAYS_INLINE bool IsCount(std::string_view name) {
 // What the program makes of a section: which of its keys it reads.
 enum class Role : std::uint8_t { Unreached, Config, Size, Slot };
 
-// Kinds of finding, each shown at most kShownPerKind times.
-enum class Kind : std::uint8_t {
-  Once,  // about the file or its size list as a whole: never more than a few
-  RepeatedSection,
-  RepeatedKey,
-  UnreadKey,
-  Unreached,
-  BadCount,
-  Cut,
-  NoName,
-  EmptySize,
-  MissingSlots,
-  NotFragmentKey,
-  FragmentNoEquals,
-  FragmentCount,
-  Blanks,
-};
-constexpr const char* kKindNames[] = {
-    "",
-    "repeated sections",
-    "repeated keys",
-    "keys never read",
-    "sections not reached",
-    "counts that are not numbers",
-    "values cut",
-    "sizes without a name",
-    "sizes with empty phrases",
-    "sizes with slots missing",
-    "keys that are not fragment keys",
-    "fragments without '='",
-    "fragment counts that do not match",
-    "fragments with blanks dropped",
-};
-constexpr std::size_t kShownPerKind = 50;
-
-struct Tally {
-  std::size_t shown = 0;
-  std::size_t hidden = 0;
-  std::size_t firstHidden = 0;  // offset of the first finding not shown
-};
+using Kind = FindingKind;
 
 // A count as the program reads it.
 struct Count {
@@ -270,69 +168,45 @@ struct Count {
   std::optional<std::int32_t> value;  // nullopt: absent or not a number
 };
 
+// Parts of a text of at least this many bytes are checked side by side,
+// each on a thread of its own, up to kMostParts. On one thread, 100 MB of
+// small sections took 190 ms after its outline's 32 ms, and each section's
+// check stands alone.
+constexpr std::size_t kPartBytes = std::size_t{2} << 20;
+constexpr std::size_t kMostParts = 8;
+
+std::size_t PartsFor(std::size_t bytes) {
+  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  return std::clamp<std::size_t>(bytes / kPartBytes, 1, std::min(cores, kMostParts));
+}
+
+// What the checks share: the file, its outline, and what the program reads
+// of it, worked out from the counts before any section is checked. The
+// parts of the file are then checked side by side (Part), each reading all
+// this but the outline's key look-ups, which extend the outline and so go
+// one at a time.
 class Checker {
  public:
-  Checker(FileBytes bytes, const std::function<void(const Finding&)>& report,
-          const AssumedRead& assumed)
+  Checker(FileBytes bytes, const AssumedRead& assumed)
       : document_(std::move(bytes)),
         outline_(document_.Outline()),
         text_(document_.Text()),
-        lines_(text_),
-        walk_(text_, 0, text_.size()),
-        keys_(text_, 0),
-        report_(report),
         assumed_(assumed) {}
 
-  void Run() {
-    if (!CheckEncoding()) {
-      Flush();
-      return;
-    }
-    Plan();
-    if (config_ == nullptr) {
-      Report(0, Kind::Once, "no [config] section: the size list is empty");
-      Flush();
-    }
-    // The sections in file order: first occurrences are checked as the
-    // program reads them, later ones are reported as ignored.
-    const auto& sections = outline_.Sections();
-    HeaderFinder headers(text_);
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      CheckSection(sections[i]);
-      // A section ends at the next header. Up to the next first occurrence,
-      // every header repeats an earlier one: only there are headers looked
-      // for again, which took a tenth of the check of a file of small
-      // sections when done for every header.
-      const std::size_t next = i + 1 < sections.size() ? sections[i + 1].header : text_.size();
-      if (sections[i].end < next) ReportRepeats(headers, sections[i].end, next);
-    }
-    while (!atOffset_.empty()) EmitAtOffset();
-    ReportHidden();
-  }
+  // Checks the file's sections in `parts` parts side by side (0: as many as
+  // the text's size calls for), and reports the findings of them all in
+  // line order.
+  void Run(std::size_t parts, const std::function<void(const Finding&)>& report);
 
  private:
-  // Reports the headers in from ... to as repeats, and everything under them
-  // as ignored.
-  void ReportRepeats(HeaderFinder& headers, std::size_t from, std::size_t to) {
-    headers.SkipTo(from);
-    while (const auto header = headers.Next()) {
-      if (header->begin >= to) return;
-      Report(header->begin, Kind::RepeatedSection, [&] {
-        // Past the most sections the outline holds, a header has none.
-        const Section* first = outline_.FindSection(header->name);
-        return "section [" + Text(header->name) + "] repeats the one at line " +
-               std::to_string(lines_.LineOf(first != nullptr ? first->header : header->begin)) +
-               "; everything under it is ignored";
-      });
-      Flush();
-    }
-  }
+  class Part;
 
   // Reports a file whose encoding is not what its author meant: UTF-8 read
   // as Windows-1251 because of a stray byte (every name and phrase then
   // comes out garbled), or UTF-16 without its byte-order mark. False when
   // nothing else is worth checking.
-  bool CheckEncoding() {
+  bool CheckEncoding(FindingLog& log, std::vector<std::pair<std::size_t, std::string>>& wholeFile,
+                     LineNumbers& lines) const {
     if (document_.Encoding() == TextEncoding::Cp1251) {
       // Mostly UTF-8 is more of its characters beyond ASCII well-formed than
       // not; in a Windows-1251 text hardly any are.
@@ -352,9 +226,9 @@ class Checker {
         }
       }
       if (good > bad) {
-        atOffset_.emplace_back(
+        wholeFile.emplace_back(
             firstBad, "the file is read as Windows-1251 because of the byte at line " +
-                          std::to_string(lines_.LineOf(firstBad)) + ", which is not valid UTF-8");
+                          std::to_string(lines.LineOf(firstBad)) + ", which is not valid UTF-8");
       }
       return true;
     }
@@ -367,11 +241,11 @@ class Checker {
     const std::size_t places = sample / 2;
     for (int parity = 0; parity < 2; ++parity) {
       if (places >= 4 && 5 * zeros[parity] >= 2 * places && 20 * zeros[1 - parity] < places) {
-        Report(0, Kind::Once,
-               std::string("the file looks like UTF-16 ") + (parity == 1 ? "little" : "big") +
-                   "-endian without a byte-order mark, and is read as UTF-8 with a NUL in "
-                   "every other byte; save it with a byte-order mark, or as UTF-8 (nothing "
-                   "else is checked)");
+        log.Report(0, Kind::Once,
+                   std::string("the file looks like UTF-16 ") + (parity == 1 ? "little" : "big") +
+                       "-endian without a byte-order mark, and is read as UTF-8 with a NUL in "
+                       "every other byte; save it with a byte-order mark, or as UTF-8 (nothing "
+                       "else is checked)");
         return false;
       }
     }
@@ -387,7 +261,6 @@ class Checker {
     if (config_ != nullptr) {
       roles_[IndexOf(*config_)] = Role::Config;
       sizes_ = ReadCount(*config_).value.value_or(0);
-      outline_.ForgetKeys(*config_);
     }
     for (const Section& section : sections) {
       if (section.Headerless()) continue;
@@ -402,13 +275,17 @@ class Checker {
     if (sizes_ <= 0) {
       if (const Section* zero = outline_.FindSection("0")) PlanSize(*zero);
     }
+    // In file order but for size 0's, which may also come twice.
+    std::stable_sort(slotsOfSizes_.begin(), slotsOfSizes_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
   }
 
   void PlanSize(const Section& size) {
     roles_[IndexOf(size)] = Role::Size;
     const std::int64_t slots = ReadCount(size).value.value_or(0);
-    outline_.ForgetKeys(size);
-    for (const auto& [slot, section] : outline_.SlotSections(size.name)) {
+    const WordFileOutline::SlotList slotSections = outline_.SlotSections(size.name);
+    slotsOfSizes_.emplace_back(IndexOf(size), slotSections);
+    for (const auto& [slot, section] : slotSections) {
       if (slot > slots) break;
       roles_[IndexOf(*section)] = Role::Slot;
     }
@@ -416,92 +293,6 @@ class Checker {
 
   std::size_t IndexOf(const Section& section) const {
     return static_cast<std::size_t>(&section - outline_.Sections().data());
-  }
-
-  void CheckSection(const Section& section) {
-    switch (roles_[IndexOf(section)]) {
-      case Role::Config:
-        CheckConfig(section);
-        break;
-      case Role::Size:
-        CheckSize(section);
-        break;
-      case Role::Slot:
-        CheckSlot(section);
-        break;
-      case Role::Unreached:
-        EachFirstKey(section, [](const WordFileLine&, std::int64_t) {});
-        // The message is made only when shown: files with hundreds of
-        // thousands of sections not reached made each one's, three
-        // allocations and a UTF-8 check of the name.
-        Report(section.header, Kind::Unreached, [&] {
-          return section.Headerless()
-                     ? std::string("lines before the first section are never read")
-                     : "section [" + Text(section.name) + "] is not reached by any size";
-        });
-        break;
-    }
-    outline_.ForgetKeys(section);
-    Flush();
-  }
-
-  // A finding at `at`, an offset into the text, of the kind `kind`; held
-  // until the section it lies in has been checked, and then reported in
-  // line order. Past kShownPerKind of a kind, findings are only counted.
-  void Report(std::size_t at, Kind kind, std::string message) {
-    if (Shows(kind, at)) pending_.emplace_back(at, std::move(message));
-  }
-  // The same, with the message made only when it is shown: for the kinds a
-  // file can hold millions of.
-  template <std::invocable Make>
-  void Report(std::size_t at, Kind kind, Make&& make) {
-    if (Shows(kind, at)) pending_.emplace_back(at, make());
-  }
-
-  // True while findings of `kind` are still shown; counts the others.
-  bool Shows(Kind kind, std::size_t at) {
-    Tally& tally = tallies_[static_cast<std::size_t>(kind)];
-    if (kind == Kind::Once || tally.shown < kShownPerKind) {
-      ++tally.shown;
-      return true;
-    }
-    if (tally.hidden++ == 0) tally.firstHidden = at;
-    return false;
-  }
-
-  // "... and N more like this" for each kind with findings not shown, in
-  // the order of the first of them.
-  void ReportHidden() {
-    std::vector<std::size_t> kinds;
-    for (std::size_t k = 0; k < tallies_.size(); ++k) {
-      if (tallies_[k].hidden > 0) kinds.push_back(k);
-    }
-    std::sort(kinds.begin(), kinds.end(), [&](std::size_t a, std::size_t b) {
-      return tallies_[a].firstHidden < tallies_[b].firstHidden;
-    });
-    for (const std::size_t k : kinds) {
-      report_(Finding{lines_.LineOf(tallies_[k].firstHidden),
-                      "... and " + std::to_string(tallies_[k].hidden) + " more like this (" +
-                          kKindNames[k] + ")"});
-    }
-  }
-
-  void Flush() {
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [at, message] : pending_) {
-      // A finding about the whole file goes in its place among the others.
-      while (!atOffset_.empty() && atOffset_.front().first <= at) EmitAtOffset();
-      report_(Finding{lines_.LineOf(at), std::move(message)});
-    }
-    pending_.clear();
-  }
-
-  // Called at the end, and before any finding at or after its place.
-  void EmitAtOffset() {
-    auto& [at, message] = atOffset_.front();
-    report_(Finding{lines_.LineOf(at), std::move(message)});
-    atOffset_.erase(atOffset_.begin());
   }
 
   // Section and key names for messages, in UTF-8.
@@ -526,6 +317,155 @@ class Checker {
   void AssumeRead(const Section& section, std::string_view key, const WordFileLine* line) const {
     assumed_(Text(section.name), Text(key),
              line != nullptr ? ValueOf(*line) : std::optional<std::string>());
+  }
+
+  // The outline's look-ups, one at a time. What a look-up learns about a
+  // section's keys is kept until ForgetKeys.
+  std::optional<WordFileLine> FindKey(const Section& section, std::string_view key) const {
+    const std::scoped_lock lock(outlineLock_);
+    return outline_.FindKey(section, key);
+  }
+  void ForgetKeys(const Section& section) const {
+    const std::scoped_lock lock(outlineLock_);
+    outline_.ForgetKeys(section);
+  }
+  // The slot sections of a size section, as planned.
+  WordFileOutline::SlotList SlotSections(const Section& size) const {
+    const auto found = std::lower_bound(
+        slotsOfSizes_.begin(), slotsOfSizes_.end(), IndexOf(size),
+        [](const auto& planned, std::size_t index) { return planned.first < index; });
+    return found != slotsOfSizes_.end() && found->first == IndexOf(size)
+               ? found->second
+               : WordFileOutline::SlotList();
+  }
+
+  // The count of `section`, looked up and then forgotten.
+  Count ReadCount(const Section& section) const {
+    Count count = CountOf(FindKey(section, "count"));
+    ForgetKeys(section);
+    return count;
+  }
+  // The count that the key line `key` gives.
+  Count CountOf(const std::optional<WordFileLine>& key) const {
+    Count count;
+    count.key = key;
+    // A number is ASCII in every encoding the file may be in, so the value
+    // is read in place, without its UTF-8 copy.
+    if (key && key->hasValue) count.value = TryStrToInt(document_.Returned(*key));
+    return count;
+  }
+  Count AssumedCount(const Section& section, Count count) const {
+    Assume(section, "count", count.key ? &*count.key : nullptr);
+    return count;
+  }
+
+  const WordFileDocument document_;
+  const WordFileOutline& outline_;  // of document_
+  std::string_view text_;
+  const AssumedRead& assumed_;
+  mutable std::mutex outlineLock_;
+
+  const Section* config_ = nullptr;
+  std::int64_t sizes_ = 0;                  // the size count as the program reads it
+  std::vector<std::int64_t> presentSizes_;  // sizes of 1 ... sizes_ with a section, ascending
+  std::vector<Role> roles_;                 // of each section of the outline
+  // The slot sections of each size section, by the size's index: the
+  // outline's look-up keeps where it found the last one, so it takes one
+  // caller at a time, and the sizes of 100 MB of small sections waited for
+  // each other there.
+  std::vector<std::pair<std::size_t, WordFileOutline::SlotList>> slotsOfSizes_;
+};
+
+// Checks the sections of one part of the file in file order, on one
+// thread: first occurrences as the program reads them, later ones as
+// ignored. Its findings go to a log of its own.
+class Checker::Part {
+ public:
+  Part(const Checker& file, FindingLog& log)
+      : file_(file),
+        outline_(file.outline_),
+        text_(file.text_),
+        walk_(text_, 0, text_.size()),
+        keys_(text_, 0),
+        headers_(text_),
+        log_(log) {}
+
+  // Checks sections[from ... to) and the repeats after each.
+  void Check(std::size_t from, std::size_t to) {
+    const auto& sections = outline_.Sections();
+    for (std::size_t i = from; i < to; ++i) {
+      CheckSection(sections[i]);
+      // A section ends at the next header. Up to the next first occurrence,
+      // every header repeats an earlier one: only there are headers looked
+      // for again, which took a tenth of the check of a file of small
+      // sections when done for every header.
+      const std::size_t next = i + 1 < sections.size() ? sections[i + 1].header : text_.size();
+      if (sections[i].end < next) ReportRepeats(sections[i].end, next);
+    }
+  }
+
+ private:
+  // Reports the headers in from ... to as repeats, and everything under them
+  // as ignored.
+  void ReportRepeats(std::size_t from, std::size_t to) {
+    headers_.SkipTo(from);
+    while (const auto header = headers_.Next()) {
+      if (header->begin >= to) return;
+      Report(header->begin, Kind::RepeatedSection, [&] {
+        // Past the most sections the outline holds, a header has none.
+        const Section* first = outline_.FindSection(header->name);
+        return Message("section [" + Text(header->name) + "] repeats the one at line ",
+                       first != nullptr ? first->header : header->begin,
+                       "; everything under it is ignored");
+      });
+      log_.Flush();
+    }
+  }
+
+  void CheckSection(const Section& section) {
+    switch (file_.roles_[file_.IndexOf(section)]) {
+      case Role::Config:
+        CheckConfig(section);
+        break;
+      case Role::Size:
+        CheckSize(section);
+        break;
+      case Role::Slot:
+        CheckSlot(section);
+        break;
+      case Role::Unreached:
+        EachFirstKey(section, [](const WordFileLine&, std::int64_t) {});
+        // The message is made only when shown: files with hundreds of
+        // thousands of sections not reached made each one's, three
+        // allocations and a UTF-8 check of the name.
+        Report(section.header, Kind::Unreached, [&] {
+          return section.Headerless()
+                     ? std::string("lines before the first section are never read")
+                     : "section [" + Text(section.name) + "] is not reached by any size";
+        });
+        break;
+    }
+    if (lookedUp_) file_.ForgetKeys(section);
+    lookedUp_ = false;
+    log_.Flush();
+  }
+
+  template <class Make>
+  void Report(std::size_t at, Kind kind, Make&& message) {
+    log_.Report(at, kind, std::forward<Make>(message));
+  }
+  std::string Text(std::string_view raw) const { return file_.Text(raw); }
+  void Assume(const Section& section, std::string_view key, const WordFileLine* line) const {
+    file_.Assume(section, key, line);
+  }
+  Count AssumedCount(const Section& section, Count count) const {
+    return file_.AssumedCount(section, count);
+  }
+
+  // The first key line of `section` named `key`, from the outline.
+  std::optional<WordFileLine> FindKey(const Section& section, std::string_view key) {
+    lookedUp_ = true;
+    return file_.FindKey(section, key);
   }
 
   // Calls `visit(line, number)` for each key line of `section` that is the
@@ -556,7 +496,7 @@ class Checker {
         first = firstCount;
       } else if (!keys_.Add(line, number, first)) {
         // Past 4 GB into a section: an earlier line of the name is searched for.
-        const auto earlier = outline_.FindKey(section, line.name);
+        const auto earlier = FindKey(section, line.name);
         first = earlier ? earlier->begin : begin;
       }
       if (first == begin) {
@@ -564,8 +504,8 @@ class Checker {
         continue;
       }
       Report(line.begin, Kind::RepeatedKey, [&] {
-        return "key '" + Text(line.name) + "' repeats the one at line " +
-               std::to_string(lines_.LineOf(first)) + " and is ignored";
+        return Message("key '" + Text(line.name) + "' repeats the one at line ", first,
+                       " and is ignored");
       });
     }
   }
@@ -582,34 +522,18 @@ class Checker {
     });
   }
 
-  Count ReadCount(const Section& section) const {
-    return CountOf(outline_.FindKey(section, "count"));
-  }
-  // The count that the key line `key` gives.
-  Count CountOf(const std::optional<WordFileLine>& key) const {
-    Count count;
-    count.key = key;
-    // A number is ASCII in every encoding the file may be in, so the value
-    // is read in place, without its UTF-8 copy.
-    if (key && key->hasValue) count.value = TryStrToInt(document_.Returned(*key));
-    return count;
-  }
-
-  Count AssumedCount(const Section& section, Count count) const {
-    Assume(section, "count", count.key ? &*count.key : nullptr);
-    return count;
-  }
-  // The count of a section whose first key line is `line`, when it is
-  // named count; read from the outline otherwise.
-  Count CountFromFirstKey(const Section& section, const WordFileLine& line) const {
-    return IsCount(line.name) ? CountOf(line) : ReadCount(section);
+  // The count of `section`, from the outline.
+  Count ReadCount(const Section& section) { return file_.CountOf(FindKey(section, "count")); }
+  Count CountFromFirstKey(const Section& section, const WordFileLine& line) {
+    return IsCount(line.name) ? file_.CountOf(line) : ReadCount(section);
   }
 
   // Says what a count that falls back to its default does.
   void ReportBadCount(const Count& count, const std::string& what, std::int32_t fallback,
                       const std::string& consequence) {
-    const std::string problem =
-        count.key->hasValue ? " " + Quoted(count.key->value) + " is not a number" : " has no '='";
+    const std::string problem = count.key->hasValue
+                                    ? " " + file_.Quoted(count.key->value) + " is not a number"
+                                    : " has no '='";
     Report(count.key->begin, Kind::BadCount,
            what + problem + "; " + std::to_string(fallback) + " is used" + consequence);
   }
@@ -618,7 +542,7 @@ class Checker {
     // A value of at most kMaxValueUnits bytes is never cut (a unit takes at
     // least a byte): most fragments are done here.
     if (key.value.size() <= kMaxValueUnits) return;
-    if (key.hasValue && document_.Returned(key).size() < StripQuotes(key.value).size()) {
+    if (key.hasValue && file_.document_.Returned(key).size() < StripQuotes(key.value).size()) {
       Report(key.begin, Kind::Cut,
              "value of '" + Text(key.name) + "' is longer than " + std::to_string(kMaxValueUnits) +
                  " characters and is cut");
@@ -635,15 +559,16 @@ class Checker {
       Report(count.key->begin, Kind::Once,
              "size count " + std::to_string(*count.value) + " is negative: the size list is empty");
     }
-    if (sizes_ > kMaxSizeNames) {
+    const std::int64_t sizes = file_.sizes_;
+    if (sizes > kMaxSizeNames) {
       Report(count.key->begin, Kind::Once,
-             "size count " + IntToStr(sizes_) + " is more than the " + IntToStr(kMaxSizeNames) +
+             "size count " + IntToStr(sizes) + " is more than the " + IntToStr(kMaxSizeNames) +
                  " sizes the size list holds: sizes " + IntToStr(kMaxSizeNames + 1) + "-" +
-                 IntToStr(sizes_) + " are never offered");
+                 IntToStr(sizes) + " are never offered");
     }
     ReportUnreadKeys(config, {"count"});
     // Sizes missing from 1 ... the count, reported together.
-    const Missing missing = Gaps(presentSizes_, std::min(sizes_, kMaxSizeNames));
+    const Missing missing = Gaps(file_.presentSizes_, std::min(sizes, kMaxSizeNames));
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
       Report(count.key ? count.key->begin : config.header, Kind::Once,
@@ -677,7 +602,7 @@ class Checker {
         CheckCut(*name);
       }
     }
-    const Count count = AssumedCount(size, CountOf(countKey));
+    const Count count = AssumedCount(size, file_.CountOf(countKey));
     if (!count.key) {
       Report(size.header, Kind::EmptySize, label + " has no slot count: its phrases are empty");
     } else if (!count.value) {
@@ -693,7 +618,7 @@ class Checker {
     // The slot sections, as the reader finds them, in slot order.
     std::vector<std::int64_t>& present = slots_;
     present.clear();
-    for (const auto& [slot, section] : outline_.SlotSections(size.name)) present.push_back(slot);
+    for (const auto& [slot, section] : file_.SlotSections(size)) present.push_back(slot);
     const Missing missing = Gaps(present, count.value.value_or(0));
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
@@ -800,34 +725,91 @@ class Checker {
     }
   }
 
-  const WordFileDocument document_;
-  const WordFileOutline& outline_;  // of document_
+  const Checker& file_;
+  const WordFileOutline& outline_;
   std::string_view text_;
-  LineNumbers lines_;
   LineCursor walk_;  // through the sections checked, in file order
   KeyIndex keys_;    // of the section being checked
-  const std::function<void(const Finding&)>& report_;
-  const AssumedRead& assumed_;
+  HeaderFinder headers_;
+  FindingLog& log_;
+  bool lookedUp_ = false;  // the outline holds what a look-up learnt of the section's keys
 
-  const Section* config_ = nullptr;
-  std::int64_t sizes_ = 0;                  // the size count as the program reads it
-  std::vector<std::int64_t> presentSizes_;  // sizes of 1 ... sizes_ with a section, ascending
-  std::vector<Role> roles_;                 // of each section of the outline
-  std::vector<std::pair<std::size_t, std::string>> pending_;  // offset, message
-  std::array<Tally, std::size(kKindNames)> tallies_{};
-  // Findings about the whole file, each at an offset, in offset order.
-  std::vector<std::pair<std::size_t, std::string>> atOffset_;
   // The fragments of the slot being checked, kept for the next one's use.
   PresentNumbers fragments_;
   std::vector<std::int64_t> slots_;
   std::vector<std::int64_t> extraFragments_;
 };
 
+void Checker::Run(std::size_t parts, const std::function<void(const Finding&)>& report) {
+  if (parts == 0) parts = assumed_ ? 1 : PartsFor(text_.size());
+  // logs[0] holds the findings about the file as a whole, logs[1 + p] those
+  // of part p.
+  std::vector<FindingLog> logs(1 + parts);
+  std::vector<std::pair<std::size_t, std::string>> wholeFile;
+  LineNumbers lines(text_);
+  if (!CheckEncoding(logs[0], wholeFile, lines)) {
+    logs[0].Flush();
+    ReportFindings(logs, std::move(wholeFile), lines, report);
+    return;
+  }
+  Plan();
+  if (config_ == nullptr) {
+    logs[0].Report(0, Kind::Once, "no [config] section: the size list is empty");
+    logs[0].Flush();
+  }
+
+  // Part p takes the sections whose headers lie in its share of the bytes.
+  const auto& sections = outline_.Sections();
+  std::vector<std::size_t> bounds(parts + 1, sections.size());
+  for (std::size_t p = 1; p < parts; ++p) {
+    const std::size_t from = text_.size() / parts * p;
+    bounds[p] = static_cast<std::size_t>(
+        std::partition_point(sections.begin(), sections.end(),
+                             [&](const Section& section) { return section.header < from; }) -
+        sections.begin());
+  }
+  bounds[0] = 0;
+  std::vector<std::exception_ptr> errors(parts);
+  const auto check = [&](std::size_t p) {
+    try {
+      Part(*this, logs[1 + p]).Check(bounds[p], bounds[p + 1]);
+    } catch (...) {
+      errors[p] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  std::vector<std::size_t> here = {0};  // the parts checked on this thread
+  for (std::size_t p = 1; p < parts; ++p) {
+    if (bounds[p] == bounds[p + 1]) continue;
+    try {
+      threads.emplace_back(check, p);
+    } catch (const std::system_error&) {
+      here.push_back(p);  // no thread to be had: checked here instead
+    }
+  }
+  for (const std::size_t p : here) check(p);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+  ReportFindings(logs, std::move(wholeFile), lines, report);
+}
+
 }  // namespace
 
 void CheckWordFile(FileBytes bytes, const std::function<void(const Finding&)>& report,
                    const AssumedRead& assumed) {
-  Checker(std::move(bytes), report, assumed).Run();
+  // A listener is told what each check assumes in file order, from one
+  // thread.
+  Checker(std::move(bytes), assumed).Run(assumed ? 1 : 0, report);
+}
+
+std::vector<Finding> CheckWordFile(std::string_view bytes, std::size_t parts) {
+  std::vector<Finding> findings;
+  Checker(FileBytes(bytes), nullptr)
+      .Run(std::max<std::size_t>(parts, 1),
+           [&](const Finding& finding) { findings.push_back(finding); });
+  return findings;
 }
 
 std::vector<Finding> CheckWordFile(std::string_view bytes) {

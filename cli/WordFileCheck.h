@@ -40,4 +40,9 @@ void CheckWordFile(FileBytes bytes, const std::function<void(const Finding&)>& r
 // The findings of CheckWordFile, in line order.
 std::vector<Finding> CheckWordFile(std::string_view bytes);
 
+// The same with the sections checked in `parts` parts side by side, each on
+// a thread of its own, whatever the file's size: the findings do not
+// depend on the number. CheckWordFile chooses it by the file's size.
+std::vector<Finding> CheckWordFile(std::string_view bytes, std::size_t parts);
+
 }  // namespace rugo

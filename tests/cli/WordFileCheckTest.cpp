@@ -249,5 +249,35 @@ TEST(WordFileCheck, AssumesWhatTheReaderReturns) {
   EXPECT_GT(assumptions, 2 * files.size());
 }
 
+TEST(WordFileCheck, FindsTheSameInAnyNumberOfParts) {
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"check-problems.ini", test::ReadBytes(RUGO_TEST_DATA "/check-problems.ini")},
+      {"sample word file", test::ReadBytes(RUGO_SAMPLE_WORD_FILE)},
+  };
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+    files.emplace_back("mixed file " + std::to_string(seed), MixedWordFile(seed));
+  }
+  // Files of many findings of each kind, more than are shown, spread over
+  // every part: the later [config] sections and sizes repeat the first.
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    std::string joined;
+    for (std::uint32_t file = 0; file < 40; ++file) joined += MixedWordFile(seed * 100 + file);
+    files.emplace_back("mixed files joined " + std::to_string(seed), joined);
+  }
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    const auto asOne = CheckWordFile(bytes, 1);
+    for (const std::size_t parts : {2, 3, 7, 40}) {
+      SCOPED_TRACE(std::to_string(parts) + " parts");
+      const auto inParts = CheckWordFile(bytes, parts);
+      ASSERT_EQ(inParts.size(), asOne.size());
+      for (std::size_t i = 0; i < asOne.size(); ++i) {
+        EXPECT_EQ(inParts[i].line, asOne[i].line) << i;
+        EXPECT_EQ(inParts[i].message, asOne[i].message) << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rugo

@@ -1,0 +1,153 @@
+#include "cli/CheckFindings.h"
+
+#include <algorithm>
+
+#include "engine/WordFileLines.h"
+
+namespace rugo {
+namespace {
+
+constexpr const char* kKindNames[] = {
+    "",
+    "repeated sections",
+    "repeated keys",
+    "keys never read",
+    "sections not reached",
+    "counts that are not numbers",
+    "values cut",
+    "sizes without a name",
+    "sizes with empty phrases",
+    "sizes with slots missing",
+    "keys that are not fragment keys",
+    "fragments without '='",
+    "fragment counts that do not match",
+    "fragments with blanks dropped",
+};
+static_assert(std::size(kKindNames) == kFindingKinds);
+
+// How many LF bytes text[from ... to) holds, sixteen bytes at a time where
+// the processor has SSE2: counted byte by byte, the line numbers of the
+// findings of 100 MB of small sections, which need a count of the lines of
+// the whole file, took 4% of its check.
+std::size_t CountLf(const char* data, std::size_t from, std::size_t to) {
+  std::size_t count = 0;
+  std::size_t i = from;
+#if defined(RUGO_LINES_SSE2)  // as the line cursor has it, from WordFileLines.h
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (to - i >= 16) {
+    // Each byte of `counts` counts its LFs up to 255, then the bytes are
+    // summed.
+    const std::size_t blocks = std::min<std::size_t>((to - i) / 16, 255);
+    __m128i counts = _mm_setzero_si128();
+    for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  }
+#endif
+  return count + static_cast<std::size_t>(std::count(data + i, data + to, '\n'));
+}
+
+}  // namespace
+
+std::size_t LineNumbers::LineOf(std::size_t offset) {
+  // Whether the text has a CR at all is asked at the first line number
+  // wanted: a check without findings needs none, and the search was a pass
+  // over the whole file.
+  if (!hasCr_) hasCr_ = text_.find('\r') != std::string_view::npos;
+  const std::size_t block = offset / kBlock;
+  while (before_.size() <= block) {
+    const std::size_t from = (before_.size() - 1) * kBlock;
+    before_.push_back(before_.back() + Ends(from, from + kBlock));
+  }
+  return 1 + before_[block] + Ends(block * kBlock, offset);
+}
+
+std::size_t LineNumbers::Ends(std::size_t from, std::size_t to) const {
+  to = std::min(to, text_.size());
+  if (from >= to) return 0;
+  const char* data = text_.data();
+  std::size_t ends = CountLf(data, from, to);
+  if (*hasCr_) {
+    for (std::size_t i = from; i < to; ++i) {
+      ends += data[i] == '\r' && (i + 1 >= text_.size() || data[i + 1] != '\n');
+    }
+  }
+  return ends;
+}
+
+void FindingLog::Flush() {
+  std::stable_sort(pending_.begin(), pending_.end(),
+                   [](const Entry& a, const Entry& b) { return a.at < b.at; });
+  std::move(pending_.begin(), pending_.end(), std::back_inserter(flushed_));
+  pending_.clear();
+}
+
+std::size_t FindingLog::AtOf(FindingKind kind, std::size_t ordinal) const {
+  for (const Entry& entry : flushed_) {
+    if (entry.kind == kind && entry.ordinal == ordinal) return entry.at;
+  }
+  return 0;  // not reached: every finding kept is flushed
+}
+
+void ReportFindings(std::span<FindingLog> logs,
+                    std::vector<std::pair<std::size_t, std::string>> wholeFile, LineNumbers& lines,
+                    const std::function<void(const Finding&)>& report) {
+  auto nextWhole = wholeFile.begin();
+  const auto emit = [&](std::size_t at, Message& message) {
+    // A finding about the whole file goes in its place among the others.
+    for (; nextWhole != wholeFile.end() && nextWhole->first <= at; ++nextWhole) {
+      report(Finding{lines.LineOf(nextWhole->first), std::move(nextWhole->second)});
+    }
+    if (message.lineOf != Message::kNoLine) {
+      message.text.insert(message.lineAt, std::to_string(lines.LineOf(message.lineOf)));
+    }
+    report(Finding{lines.LineOf(at), std::move(message.text)});
+  };
+
+  // Of all the logs together, as of one log of the whole text.
+  std::array<FindingLog::Tally, kFindingKinds> all{};
+  for (FindingLog& log : logs) {
+    // How many more of each kind are shown: the first ones this log kept.
+    std::array<std::size_t, kFindingKinds> room{};
+    for (std::size_t k = 0; k < kFindingKinds; ++k) {
+      room[k] = k == 0 ? log.tallies_[k].kept : kShownPerKind - all[k].kept;
+    }
+    for (FindingLog::Entry& entry : log.flushed_) {
+      if (entry.ordinal < room[static_cast<std::size_t>(entry.kind)]) emit(entry.at, entry.message);
+    }
+    for (std::size_t k = 1; k < kFindingKinds; ++k) {
+      const FindingLog::Tally& part = log.tallies_[k];
+      const std::size_t shown = std::min(part.kept, room[k]);
+      const std::size_t dropped = part.kept - shown + part.dropped;
+      if (dropped > 0 && all[k].dropped == 0) {
+        all[k].firstDropped =
+            part.kept > shown ? log.AtOf(static_cast<FindingKind>(k), shown) : part.firstDropped;
+      }
+      all[k].kept += shown;
+      all[k].dropped += dropped;
+    }
+  }
+  for (; nextWhole != wholeFile.end(); ++nextWhole) {
+    report(Finding{lines.LineOf(nextWhole->first), std::move(nextWhole->second)});
+  }
+
+  // "... and N more like this" for each kind with findings not shown, in
+  // the order of the first of them.
+  std::vector<std::size_t> kinds;
+  for (std::size_t k = 1; k < kFindingKinds; ++k) {
+    if (all[k].dropped > 0) kinds.push_back(k);
+  }
+  std::sort(kinds.begin(), kinds.end(), [&](std::size_t a, std::size_t b) {
+    return all[a].firstDropped < all[b].firstDropped;
+  });
+  for (const std::size_t k : kinds) {
+    report(Finding{
+        lines.LineOf(all[k].firstDropped),
+        "... and " + std::to_string(all[k].dropped) + " more like this (" + kKindNames[k] + ")"});
+  }
+}
+
+}  // namespace rugo
