@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "cli/CheckFindings.h"
@@ -16,6 +13,7 @@
 #include "engine/KeyIndex.h"
 #include "engine/NameMap.h"
 #include "engine/PhraseComposer.h"
+#include "engine/SideBySide.h"
 #include "engine/TextEncoding.h"
 #include "engine/WordFileDocument.h"
 #include "engine/WordFileLines.h"
@@ -174,11 +172,6 @@ struct Count {
 // check stands alone.
 constexpr std::size_t kPartBytes = std::size_t{2} << 20;
 constexpr std::size_t kMostParts = 8;
-
-std::size_t PartsFor(std::size_t bytes) {
-  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-  return std::clamp<std::size_t>(bytes / kPartBytes, 1, std::min(cores, kMostParts));
-}
 
 // What the checks share: the file, its outline, and what the program reads
 // of it, worked out from the counts before any section is checked. The
@@ -741,7 +734,7 @@ class Checker::Part {
 };
 
 void Checker::Run(std::size_t parts, const std::function<void(const Finding&)>& report) {
-  if (parts == 0) parts = assumed_ ? 1 : PartsFor(text_.size());
+  if (parts == 0) parts = assumed_ ? 1 : PartsOf(text_.size(), kPartBytes, kMostParts);
   // logs[0] holds the findings about the file as a whole, logs[1 + p] those
   // of part p.
   std::vector<FindingLog> logs(1 + parts);
@@ -769,29 +762,9 @@ void Checker::Run(std::size_t parts, const std::function<void(const Finding&)>& 
         sections.begin());
   }
   bounds[0] = 0;
-  std::vector<std::exception_ptr> errors(parts);
-  const auto check = [&](std::size_t p) {
-    try {
-      Part(*this, logs[1 + p]).Check(bounds[p], bounds[p + 1]);
-    } catch (...) {
-      errors[p] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> threads;
-  std::vector<std::size_t> here = {0};  // the parts checked on this thread
-  for (std::size_t p = 1; p < parts; ++p) {
-    if (bounds[p] == bounds[p + 1]) continue;
-    try {
-      threads.emplace_back(check, p);
-    } catch (const std::system_error&) {
-      here.push_back(p);  // no thread to be had: checked here instead
-    }
-  }
-  for (const std::size_t p : here) check(p);
-  for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
+  RunSideBySide(parts, [&](std::size_t p) {
+    if (bounds[p] < bounds[p + 1]) Part(*this, logs[1 + p]).Check(bounds[p], bounds[p + 1]);
+  });
   ReportFindings(logs, std::move(wholeFile), lines, report);
 }
 

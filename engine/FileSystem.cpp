@@ -15,12 +15,16 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <vector>
+
+#include "engine/SideBySide.h"
 
 namespace rugo {
 namespace {
@@ -308,6 +312,46 @@ std::string WhyUnreadable(const std::string& path) {
 
 namespace {
 
+#ifndef _WIN32
+// Files of at least kPartedRead bytes are read in parts of kReadPart bytes
+// or more side by side, up to kMostReadParts, each part by a thread of its
+// own: the kernel clears the fresh pages of the storage, and copies the
+// bytes into it, on the thread that reads them. Measured on 100 MB, read by
+// a test program into fresh storage of large pages (interleaved medians):
+// 26 ms on one thread, 9-13 ms on four and eight.
+constexpr std::size_t kPartedRead = std::size_t{16} << 20;
+constexpr std::size_t kReadPart = std::size_t{8} << 20;
+constexpr std::size_t kMostReadParts = 8;
+
+// Reads the first `size` bytes of `fd`, a file whose read offset is at its
+// start, into the empty `bytes`, which has room for them, in parts side by
+// side. When every part was read whole, `bytes` holds them and the read
+// offset is past them; otherwise (the file shrank, or a read failed) both
+// are left at the start, for a plain read to do it all again.
+void ReadInParts(int fd, FileBytes& bytes, std::size_t size) {
+  const std::size_t parts = PartsOf(size, kReadPart, kMostReadParts);
+  if (size < kPartedRead || parts < 2) return;
+  // Parts of whole large pages, so that no page is cleared by two threads.
+  const std::size_t share = (size / parts + kLargePage - 1) / kLargePage * kLargePage;
+  std::vector<char> whole(parts, 0);  // not vector<bool>: each thread writes its own
+  char* const data = bytes.data();
+  RunSideBySide(parts, [&](std::size_t p) {
+    std::size_t at = std::min(size, p * share);
+    const std::size_t end = std::min(size, at + share);
+    while (at < end) {
+      const ssize_t got = ::pread(fd, data + at, end - at, static_cast<off_t>(at));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return;
+      at += static_cast<std::size_t>(got);
+    }
+    whole[p] = 1;
+  });
+  if (std::find(whole.begin(), whole.end(), 0) != whole.end()) return;
+  if (::lseek(fd, static_cast<off_t>(size), SEEK_SET) < 0) return;
+  bytes.SetSize(size);
+}
+#endif
+
 // Reads `fd` to its end into `bytes`, after the bytes already filled there,
 // growing the storage when the file holds more than it has room for. False,
 // with errno set, when a read fails.
@@ -409,6 +453,9 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
     }
   } else {
     bytes = StorageFor(previous, expected);
+#ifndef _WIN32
+    ReadInParts(file.get(), bytes, expected);
+#endif
   }
   if (!ended && !ReadToEnd(file.get(), bytes)) {
     reason = std::strerror(errno);

@@ -15,8 +15,12 @@ using test::TempDir;
 
 // `length` bytes of a pattern that repeats only every 251 bytes.
 std::string Pattern(std::size_t length) {
-  std::string bytes(length, '\0');
-  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>('!' + i % 251 % 90);
+  std::string unit(251, '\0');
+  for (std::size_t i = 0; i < unit.size(); ++i) unit[i] = static_cast<char>('!' + i % 90);
+  std::string bytes;
+  bytes.reserve(length + unit.size());
+  while (bytes.size() < length) bytes += unit;
+  bytes.resize(length);
   return bytes;
 }
 
@@ -26,9 +30,11 @@ std::string WithByte(std::string bytes, std::size_t at) {
 }
 
 TEST(FileSystem, ReadAgainGivesTheFileAsItIsNow) {
-  // Sizes around the 64 KiB compare piece and past the 2 MiB large page.
+  // Sizes around the 64 KiB compare piece, past the 2 MiB large page, and
+  // large enough to be read in parts side by side.
   const std::size_t piece = std::size_t{64} << 10;
   const std::size_t large = (std::size_t{5} << 20) + 7;
+  const std::size_t parted = (std::size_t{20} << 20) + 5;
   struct Case {
     const char* name;
     std::string before;
@@ -48,6 +54,10 @@ TEST(FileSystem, ReadAgainGivesTheFileAsItIsNow) {
       {"shrunk to little", Pattern(large), Pattern(3)},
       {"emptied", Pattern(100), ""},
       {"was empty", "", Pattern(100)},
+      {"same, read in parts", Pattern(parted), Pattern(parted)},
+      {"grown, read in parts", Pattern(parted), WithByte(Pattern(parted + piece), parted)},
+      {"shrunk, read in parts into the same storage", Pattern(parted + large),
+       WithByte(Pattern(parted + 3), parted - 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
