@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/SideBySide.h"
 #include "engine/WordFileLines.h"
 
 namespace rugo {
@@ -53,24 +54,38 @@ std::size_t CountLf(const char* data, std::size_t from, std::size_t to) {
 }  // namespace
 
 std::size_t LineNumbers::LineOf(std::size_t offset) {
-  // Whether the text has a CR at all is asked at the first line number
-  // wanted: a check without findings needs none, and the search was a pass
-  // over the whole file.
-  if (!hasCr_) hasCr_ = text_.find('\r') != std::string_view::npos;
-  const std::size_t block = offset / kBlock;
-  while (before_.size() <= block) {
-    const std::size_t from = (before_.size() - 1) * kBlock;
-    before_.push_back(before_.back() + Ends(from, from + kBlock));
-  }
-  return 1 + before_[block] + Ends(block * kBlock, offset);
+  if (before_.empty()) CountBlocks();
+  const std::size_t block = std::min(offset, text_.size()) / kBlock;
+  return 1 + before_[block] + Ends(block * kBlock, offset, hasCr_);
 }
 
-std::size_t LineNumbers::Ends(std::size_t from, std::size_t to) const {
+void LineNumbers::CountBlocks() {
+  const std::size_t blocks = text_.size() / kBlock + 1;
+  before_.assign(blocks + 1, 0);
+  // Each part counts the ends in each of its blocks into the place after
+  // the block's; the sums follow.
+  const std::size_t parts = std::clamp<std::size_t>(parts_, 1, blocks);
+  std::vector<char> cr(parts, 0);
+  RunSideBySide(parts, [&](std::size_t p) {
+    const std::size_t first = blocks / parts * p;
+    const std::size_t last = p + 1 == parts ? blocks : blocks / parts * (p + 1);
+    const std::size_t from = std::min(first * kBlock, text_.size());
+    const std::size_t to = std::min(last * kBlock, text_.size());
+    cr[p] = text_.substr(from, to - from).find('\r') != std::string_view::npos;
+    for (std::size_t b = first; b < last; ++b) {
+      before_[b + 1] = Ends(b * kBlock, (b + 1) * kBlock, cr[p] != 0);
+    }
+  });
+  for (std::size_t b = 1; b <= blocks; ++b) before_[b] += before_[b - 1];
+  hasCr_ = std::find(cr.begin(), cr.end(), 1) != cr.end();
+}
+
+std::size_t LineNumbers::Ends(std::size_t from, std::size_t to, bool cr) const {
   to = std::min(to, text_.size());
   if (from >= to) return 0;
   const char* data = text_.data();
   std::size_t ends = CountLf(data, from, to);
-  if (*hasCr_) {
+  if (cr) {
     for (std::size_t i = from; i < to; ++i) {
       ends += data[i] == '\r' && (i + 1 >= text_.size() || data[i + 1] != '\n');
     }

@@ -41,23 +41,28 @@ inline constexpr std::size_t kFindingKinds = 14;
 inline constexpr std::size_t kShownPerKind = 50;
 
 // Line numbers of offsets into a text, counting line ends as an editor does
-// (CRLF, LF, lone CR). The line ends before every 4 KB block are counted as
-// far as asked, so that the line of any offset costs one count within a
-// block, and all of them together one pass over the text.
+// (CRLF, LF, lone CR). At the first line asked for, the line ends before
+// every 4 KB block are counted, in `parts` parts side by side, so that the
+// line of any offset then costs one count within a block. Counted on one
+// thread, the findings of 100 MB of small sections waited 10 ms for them.
 class LineNumbers {
  public:
-  explicit LineNumbers(std::string_view text) : text_(text) {}
+  LineNumbers(std::string_view text, std::size_t parts) : text_(text), parts_(parts) {}
 
   std::size_t LineOf(std::size_t offset);
 
  private:
   static constexpr std::size_t kBlock = 4096;
 
-  std::size_t Ends(std::size_t from, std::size_t to) const;
+  // The line ends in text[from ... to); `cr` tells whether the text holds a
+  // CR there at all.
+  std::size_t Ends(std::size_t from, std::size_t to, bool cr) const;
+  void CountBlocks();
 
   std::string_view text_;
-  std::optional<bool> hasCr_;
-  std::vector<std::size_t> before_ = {0};  // line ends before each block
+  std::size_t parts_;
+  bool hasCr_ = false;
+  std::vector<std::size_t> before_;  // line ends before each block; empty until counted
 };
 
 // A finding's message. One that names another line holds that line's

@@ -171,7 +171,7 @@ struct Count {
 // small sections took 190 ms after its outline's 32 ms, and each section's
 // check stands alone.
 constexpr std::size_t kPartBytes = std::size_t{2} << 20;
-constexpr std::size_t kMostParts = 8;
+constexpr std::size_t kMostParts = 16;
 
 // What the checks share: the file, its outline, and what the program reads
 // of it, worked out from the counts before any section is checked. The
@@ -247,7 +247,7 @@ class Checker {
 
   // What the program reads, from the counts alone: the size count, the
   // sizes present, and which sections each of them reaches.
-  void Plan() {
+  void Plan(std::size_t parts) {
     const auto& sections = outline_.Sections();
     roles_.assign(sections.size(), Role::Unreached);
     config_ = outline_.FindSection("config");
@@ -255,13 +255,31 @@ class Checker {
       roles_[IndexOf(*config_)] = Role::Config;
       sizes_ = ReadCount(*config_).value.value_or(0);
     }
-    for (const Section& section : sections) {
-      if (section.Headerless()) continue;
-      const auto k = WrittenNumber(section.name);
-      // The size list holds at most kMaxSizeNames sizes.
-      if (!k || *k > sizes_ || *k > kMaxSizeNames) continue;
-      presentSizes_.push_back(*k);
-      PlanSize(section);
+    // The sections named by the number of a size in the list, found by
+    // parts side by side while this thread makes the outline's slot map.
+    // Reading every name took 16 ms for 100 MB of small sections, and the
+    // slot map 31 ms, one after the other.
+    const std::size_t ranges = std::max<std::size_t>(parts, 2) - 1;
+    std::vector<std::vector<std::size_t>> sizeSections(ranges);
+    RunSideBySide(ranges + 1, [&](std::size_t job) {
+      if (job == 0) {
+        outline_.SlotSections("");
+        return;
+      }
+      const std::size_t from = sections.size() / ranges * (job - 1);
+      const std::size_t to = job == ranges ? sections.size() : sections.size() / ranges * job;
+      for (std::size_t i = from; i < to; ++i) {
+        if (sections[i].Headerless()) continue;
+        const auto k = WrittenNumber(sections[i].name);
+        // The size list holds at most kMaxSizeNames sizes.
+        if (k && *k <= sizes_ && *k <= kMaxSizeNames) sizeSections[job - 1].push_back(i);
+      }
+    });
+    for (const auto& found : sizeSections) {
+      for (const std::size_t i : found) {
+        presentSizes_.push_back(*WrittenNumber(sections[i].name));
+        PlanSize(sections[i]);
+      }
     }
     SortOnce(presentSizes_);
     // With no sizes nothing is selected, and presses read size 0.
@@ -739,13 +757,13 @@ void Checker::Run(std::size_t parts, const std::function<void(const Finding&)>& 
   // of part p.
   std::vector<FindingLog> logs(1 + parts);
   std::vector<std::pair<std::size_t, std::string>> wholeFile;
-  LineNumbers lines(text_);
+  LineNumbers lines(text_, parts);
   if (!CheckEncoding(logs[0], wholeFile, lines)) {
     logs[0].Flush();
     ReportFindings(logs, std::move(wholeFile), lines, report);
     return;
   }
-  Plan();
+  Plan(parts);
   if (config_ == nullptr) {
     logs[0].Report(0, Kind::Once, "no [config] section: the size list is empty");
     logs[0].Flush();
