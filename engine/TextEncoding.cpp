@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "engine/SideBySide.h"
 
 // SSE2 as GCC and Clang tell it, and as MSVC does (x64 always has it).
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -427,7 +430,33 @@ bool IsValidUtf8With(Utf8Skip skip, std::string_view bytes) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) { return IsValidUtf8With(FastestSkip(), bytes); }
+bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts) {
+  // Each part starts where a character does: past the continuation bytes
+  // at its share's start, of which a well-formed text has at most three in
+  // a row. A character cut at a part's end is cut in the text as well.
+  std::vector<std::size_t> starts(parts + 1, bytes.size());
+  starts[0] = 0;
+  for (std::size_t p = 1; p < parts; ++p) {
+    std::size_t at = std::max(bytes.size() / parts * p, starts[p - 1]);
+    for (int i = 0; i < 3 && at < bytes.size() && (bytes[at] & 0xC0) == 0x80; ++i) ++at;
+    starts[p] = at;
+  }
+  std::vector<char> valid(parts, 0);
+  const Utf8Skip skip = FastestSkip();
+  RunSideBySide(parts, [&](std::size_t p) {
+    valid[p] = IsValidUtf8With(skip, bytes.substr(starts[p], starts[p + 1] - starts[p]));
+  });
+  return std::find(valid.begin(), valid.end(), 0) == valid.end();
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  // A text of 16 MB or more is checked in parts of 8 MB or more side by
+  // side: 100 MB of Cyrillic text took 8.8 ms on one thread.
+  constexpr std::size_t kPartedCheck = std::size_t{16} << 20;
+  constexpr std::size_t kPart = std::size_t{8} << 20;
+  if (bytes.size() < kPartedCheck) return IsValidUtf8With(FastestSkip(), bytes);
+  return IsValidUtf8InParts(bytes, PartsOf(bytes.size(), kPart, 8));
+}
 
 bool IsValidUtf8Portable(std::string_view bytes) { return IsValidUtf8With(PortableSkip(), bytes); }
 

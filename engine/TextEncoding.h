@@ -52,6 +52,10 @@ bool IsValidUtf8(std::string_view bytes);
 // both against the rules on any machine.
 bool IsValidUtf8Portable(std::string_view bytes);
 
+// IsValidUtf8 of the bytes checked in `parts` parts side by side, as a large
+// text is, whatever their number: for tests to split small texts.
+bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts);
+
 // The UTF-8 text of a UTF-16 file's bytes (its mark first: FF FE little-
 // endian, otherwise big-endian) by the portable conversion; FileText may
 // take more at a time where the processor allows. For the tests.

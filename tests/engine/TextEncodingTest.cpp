@@ -322,6 +322,10 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
     const bool valid = PlainIsValidUtf8(text);
     ASSERT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
     ASSERT_EQ(IsValidUtf8Portable(text), valid) << testing::PrintToString(text);
+    // Split anywhere, a character's bytes among them.
+    for (const std::size_t parts : {2, 3, 7}) {
+      ASSERT_EQ(IsValidUtf8InParts(text, parts), valid) << parts << testing::PrintToString(text);
+    }
   }
   // Each broken piece, alone and after a lead byte, at every place of a
   // text of Cyrillic letters and spaces long enough for every block size.
@@ -334,6 +338,7 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
         const bool valid = PlainIsValidUtf8(text);
         ASSERT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
         ASSERT_EQ(IsValidUtf8Portable(text), valid) << testing::PrintToString(text);
+        ASSERT_EQ(IsValidUtf8InParts(text, 5), valid) << testing::PrintToString(text);
       }
     }
   }
