@@ -107,43 +107,48 @@ std::size_t FindingLog::AtOf(FindingKind kind, std::size_t ordinal) const {
   return 0;  // not reached: every finding kept is flushed
 }
 
+void FindingLog::Append(FindingLog&& later) {
+  // How many more of each kind are kept: the first ones `later` kept.
+  std::array<std::size_t, kFindingKinds> room{};
+  for (std::size_t k = 1; k < kFindingKinds; ++k) {
+    const Tally& part = later.tallies_[k];
+    Tally& all = tallies_[k];
+    room[k] = kShownPerKind - std::min(kShownPerKind, all.kept);
+    const std::size_t kept = std::min(part.kept, room[k]);
+    const std::size_t dropped = part.kept - kept + part.dropped;
+    if (dropped > 0 && all.dropped == 0) {
+      all.firstDropped =
+          part.kept > kept ? later.AtOf(static_cast<FindingKind>(k), kept) : part.firstDropped;
+    }
+    all.dropped += dropped;
+  }
+  for (Entry& entry : later.flushed_) {
+    const auto k = static_cast<std::size_t>(entry.kind);
+    if (k != 0 && entry.ordinal >= room[k]) continue;
+    entry.ordinal = static_cast<std::uint32_t>(tallies_[k].kept++);
+    flushed_.push_back(std::move(entry));
+  }
+  later.flushed_.clear();
+}
+
 void ReportFindings(std::span<FindingLog> logs,
                     std::vector<std::pair<std::size_t, std::string>> wholeFile, LineNumbers& lines,
                     const std::function<void(const Finding&)>& report) {
+  if (logs.empty()) return;
+  FindingLog& all = logs[0];
+  for (FindingLog& log : logs.subspan(1)) all.Append(std::move(log));
+
   auto nextWhole = wholeFile.begin();
-  const auto emit = [&](std::size_t at, Message& message) {
+  for (FindingLog::Entry& entry : all.flushed_) {
     // A finding about the whole file goes in its place among the others.
-    for (; nextWhole != wholeFile.end() && nextWhole->first <= at; ++nextWhole) {
+    for (; nextWhole != wholeFile.end() && nextWhole->first <= entry.at; ++nextWhole) {
       report(Finding{lines.LineOf(nextWhole->first), std::move(nextWhole->second)});
     }
+    Message& message = entry.message;
     if (message.lineOf != Message::kNoLine) {
       message.text.insert(message.lineAt, std::to_string(lines.LineOf(message.lineOf)));
     }
-    report(Finding{lines.LineOf(at), std::move(message.text)});
-  };
-
-  // Of all the logs together, as of one log of the whole text.
-  std::array<FindingLog::Tally, kFindingKinds> all{};
-  for (FindingLog& log : logs) {
-    // How many more of each kind are shown: the first ones this log kept.
-    std::array<std::size_t, kFindingKinds> room{};
-    for (std::size_t k = 0; k < kFindingKinds; ++k) {
-      room[k] = k == 0 ? log.tallies_[k].kept : kShownPerKind - all[k].kept;
-    }
-    for (FindingLog::Entry& entry : log.flushed_) {
-      if (entry.ordinal < room[static_cast<std::size_t>(entry.kind)]) emit(entry.at, entry.message);
-    }
-    for (std::size_t k = 1; k < kFindingKinds; ++k) {
-      const FindingLog::Tally& part = log.tallies_[k];
-      const std::size_t shown = std::min(part.kept, room[k]);
-      const std::size_t dropped = part.kept - shown + part.dropped;
-      if (dropped > 0 && all[k].dropped == 0) {
-        all[k].firstDropped =
-            part.kept > shown ? log.AtOf(static_cast<FindingKind>(k), shown) : part.firstDropped;
-      }
-      all[k].kept += shown;
-      all[k].dropped += dropped;
-    }
+    report(Finding{lines.LineOf(entry.at), std::move(message.text)});
   }
   for (; nextWhole != wholeFile.end(); ++nextWhole) {
     report(Finding{lines.LineOf(nextWhole->first), std::move(nextWhole->second)});
@@ -151,17 +156,18 @@ void ReportFindings(std::span<FindingLog> logs,
 
   // "... and N more like this" for each kind with findings not shown, in
   // the order of the first of them.
+  const auto& tallies = all.tallies_;
   std::vector<std::size_t> kinds;
   for (std::size_t k = 1; k < kFindingKinds; ++k) {
-    if (all[k].dropped > 0) kinds.push_back(k);
+    if (tallies[k].dropped > 0) kinds.push_back(k);
   }
   std::sort(kinds.begin(), kinds.end(), [&](std::size_t a, std::size_t b) {
-    return all[a].firstDropped < all[b].firstDropped;
+    return tallies[a].firstDropped < tallies[b].firstDropped;
   });
   for (const std::size_t k : kinds) {
-    report(Finding{
-        lines.LineOf(all[k].firstDropped),
-        "... and " + std::to_string(all[k].dropped) + " more like this (" + kKindNames[k] + ")"});
+    report(Finding{lines.LineOf(tallies[k].firstDropped),
+                   "... and " + std::to_string(tallies[k].dropped) + " more like this (" +
+                       kKindNames[k] + ")"});
   }
 }
 

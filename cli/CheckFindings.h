@@ -105,6 +105,11 @@ class FindingLog {
   // order reported, after the ones flushed before.
   void Flush();
 
+  // Takes the flushed findings of `later`, the log of what comes after this
+  // log's part, as if this log had been told them after its own. Nothing
+  // may be held in either.
+  void Append(FindingLog&& later);
+
  private:
   friend void ReportFindings(std::span<FindingLog>,
                              std::vector<std::pair<std::size_t, std::string>>, LineNumbers&,

@@ -122,6 +122,12 @@ class PresentNumbers {
     }
   }
 
+  // Adds the numbers of `later`, all greater than these, as Add would.
+  void Append(const PresentNumbers& later) {
+    runs_.insert(runs_.end(), later.runs_.begin(), later.runs_.end());
+    strays_.insert(strays_.end(), later.strays_.begin(), later.strays_.end());
+  }
+
   // The numbers of 1 ... last not present.
   Missing MissingUpTo(std::int64_t last) {
     SortOnce(strays_);
@@ -350,6 +356,14 @@ class Checker {
                : WordFileOutline::SlotList();
   }
 
+  // How many chunks side by side a slot section is checked in: one for
+  // each share of the text that the parts have, however many parts check
+  // it.
+  std::size_t ChunksOf(const Section& slot) const {
+    const std::size_t share = std::max<std::size_t>(1, text_.size() / parts_);
+    return std::clamp<std::size_t>((slot.end - slot.begin) / share, 1, kMostParts);
+  }
+
   // The count of `section`, looked up and then forgotten.
   Count ReadCount(const Section& section) const {
     Count count = CountOf(FindKey(section, "count"));
@@ -380,6 +394,7 @@ class Checker {
   std::int64_t sizes_ = 0;                  // the size count as the program reads it
   std::vector<std::int64_t> presentSizes_;  // sizes of 1 ... sizes_ with a section, ascending
   std::vector<Role> roles_;                 // of each section of the outline
+  std::size_t parts_ = 1;                   // of the text, checked side by side
   // The slot sections of each size section, by the size's index: the
   // outline's look-up keeps where it found the last one, so it takes one
   // caller at a time, and the sizes of 100 MB of small sections waited for
@@ -514,11 +529,16 @@ class Checker::Part {
         visit(static_cast<const WordFileLine&>(line), number);
         continue;
       }
-      Report(line.begin, Kind::RepeatedKey, [&] {
-        return Message("key '" + Text(line.name) + "' repeats the one at line ", first,
-                       " and is ignored");
-      });
+      ReportRepeat(line, first);
     }
+  }
+
+  // Reports `line` as ignored for repeating the key line at `first`.
+  void ReportRepeat(const WordFileLine& line, std::size_t first) {
+    Report(line.begin, Kind::RepeatedKey, [&] {
+      return Message("key '" + Text(line.name) + "' repeats the one at line ", first,
+                     " and is ignored");
+    });
   }
 
   void ReportUnreadKeys(const Section& section, std::initializer_list<std::string_view> read) {
@@ -640,27 +660,40 @@ class Checker::Part {
     }
   }
 
+  // The fragments a count asks for, and the keys read: 1 ... |count|, only
+  // 1 for a count of 0; a count that is absent or not a number is 1.
+  struct Asked {
+    std::int64_t fragments = 1;
+    std::int64_t keys = 1;
+  };
+  static Asked AskedBy(const Count& count) {
+    Asked asked;
+    if (count.value) asked.fragments = *count.value;
+    asked.keys =
+        asked.fragments == 0 ? 1 : (asked.fragments < 0 ? -asked.fragments : asked.fragments);
+    return asked;
+  }
+  // Reports a count that is there but not a number, and tells the listener.
+  Count TakeCount(const Section& slot, const Count& count) {
+    if (count.key && !count.value) ReportBadCount(count, "fragment count", 1, "");
+    return AssumedCount(slot, count);
+  }
+
   void CheckSlot(const Section& slot) {
+    if (CheckSlotInChunks(slot)) return;
     // The count is known before the fragments are looked at: mostly it is
     // the section's first key, and otherwise it is looked up.
     std::optional<Count> counted;
     std::int64_t fragments = 1;
     std::int64_t asked = 1;
-    const auto takeCount = [&](Count count) {
-      if (count.key && !count.value) {
-        ReportBadCount(count, "fragment count", 1, "");
-      } else if (count.value) {
-        fragments = *count.value;
-      }
-      // Keys asked for: 1 ... |count|, only 1 for a count of 0.
-      asked = fragments == 0 ? 1 : (fragments < 0 ? -fragments : fragments);
-      counted = AssumedCount(slot, count);
+    const auto takeCount = [&](const Count& count) {
+      counted = TakeCount(slot, count);
+      fragments = AskedBy(count).fragments;
+      asked = AskedBy(count).keys;
     };
 
-    PresentNumbers& present = fragments_;  // asked is at most 2147483648
-    std::vector<std::int64_t>& extra = extraFragments_;
-    present.Clear();
-    extra.clear();
+    fragments_.Clear();
+    extraFragments_.clear();
     EachFirstKey(slot, [&](const WordFileLine& key, std::int64_t n) {
       if (!counted) takeCount(CountFromFirstKey(slot, key));
       if (IsCount(key.name)) return;
@@ -670,22 +703,37 @@ class Checker::Part {
         });
         return;
       }
-      if (n > asked) {
-        extra.push_back(n);
-        return;
-      }
-      Assume(slot, key.name, &key);
-      if (!key.hasValue) {
-        Report(key.begin, Kind::FragmentNoEquals,
-               "fragment " + IntToStr(n) + " has no '=': it reads as empty");
-        return;
-      }
-      present.Add(static_cast<std::uint32_t>(n));
-      CheckCut(key);
-      CheckBlanks(key);
+      CheckFragment(slot, key, n, asked);
     });
     if (!counted) takeCount(ReadCount(slot));
-    const Count& count = *counted;
+    ReportFragmentCount(slot, *counted, fragments, asked);
+  }
+
+  // The checks of a first fragment key `key` numbered n, of a slot that asks
+  // for `asked` keys.
+  void CheckFragment(const Section& slot, const WordFileLine& key, std::int64_t n,
+                     std::int64_t asked) {
+    if (n > asked) {
+      extraFragments_.push_back(n);
+      return;
+    }
+    Assume(slot, key.name, &key);
+    if (!key.hasValue) {
+      Report(key.begin, Kind::FragmentNoEquals,
+             "fragment " + IntToStr(n) + " has no '=': it reads as empty");
+      return;
+    }
+    fragments_.Add(static_cast<std::uint32_t>(n));  // asked is at most 2147483648
+    CheckCut(key);
+    CheckBlanks(key);
+  }
+
+  // Reports the fragments a slot's count asks for that are missing, and
+  // those present that it never picks.
+  void ReportFragmentCount(const Section& slot, const Count& count, std::int64_t fragments,
+                           std::int64_t asked) {
+    PresentNumbers& present = fragments_;
+    std::vector<std::int64_t>& extra = extraFragments_;
     const auto label = [&] { return "[" + Text(slot.name) + "]"; };
     const std::size_t at = count.key ? count.key->begin : slot.header;
     const Missing missing = present.MissingUpTo(asked);
@@ -707,6 +755,104 @@ class Checker::Part {
              label() + " fragment count is " + IntToStr(fragments) + ": fragment" +
                  (one ? " " : "s ") + Ranges(shown) + (one ? " is" : " are") + " never picked");
     }
+  }
+
+  // Checks a large slot in chunks side by side, each on a thread of its
+  // own, when its first key is its count and its fragment keys come in
+  // increasing order, as they nearly always do: then every fragment key is
+  // the first of its number, and each chunk stands alone. False, with
+  // nothing reported, for a slot to be checked in one walk. One slot of
+  // 3,200,000 fragments (100 MB) took 130 ms in one walk.
+  bool CheckSlotInChunks(const Section& slot) {
+    const std::size_t chunks = file_.ChunksOf(slot);
+    if (chunks < 2) return false;
+    LineCursor lines(text_, slot.begin, slot.end);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::optional<WordFileLine> first;
+    while (!first && lines.Next(begin, end)) {
+      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), lines.NulInLine());
+      line.begin = begin;
+      line.end = end;
+      if (line.kind == WordFileLine::Kind::Key) first = line;
+    }
+    if (!first || !IsCount(first->name)) return false;
+    const Count count = file_.CountOf(first);
+    const Asked asked = AskedBy(count);
+
+    // Each chunk from the first line start at or after its share's start.
+    std::vector<std::size_t> bounds(chunks + 1, slot.end);
+    bounds[0] = slot.begin;
+    for (std::size_t c = 1; c < chunks; ++c) {
+      const std::size_t share = slot.begin + (slot.end - slot.begin) / chunks * c;
+      bounds[c] =
+          std::min(slot.end, FindByte(text_, '\n', std::max(share, bounds[c - 1]), slot.end) + 1);
+    }
+    std::vector<FindingLog> logs(chunks);
+    std::vector<ChunkResult> results(chunks);
+    RunSideBySide(chunks, [&](std::size_t c) {
+      Part part(file_, logs[c]);
+      results[c].inOrder = part.CheckFragmentsInOrder(slot, bounds[c], bounds[c + 1], asked.keys,
+                                                      first->begin, results[c]);
+      logs[c].Flush();
+      results[c].present = std::move(part.fragments_);
+      results[c].extra = std::move(part.extraFragments_);
+    });
+    std::int64_t last = 0;  // fragment keys are 1 and up
+    for (const ChunkResult& result : results) {
+      if (!result.inOrder || (result.last >= 0 && result.first <= last)) return false;
+      if (result.last >= 0) last = result.last;
+    }
+
+    // As one walk reports them: the count's findings, which lie before the
+    // fragments', then the fragments' chunk by chunk.
+    fragments_.Clear();
+    extraFragments_.clear();
+    for (const ChunkResult& result : results) {
+      fragments_.Append(result.present);
+      extraFragments_.insert(extraFragments_.end(), result.extra.begin(), result.extra.end());
+    }
+    const Count taken = TakeCount(slot, count);
+    ReportFragmentCount(slot, taken, asked.fragments, asked.keys);
+    log_.Flush();
+    for (FindingLog& log : logs) log_.Append(std::move(log));
+    return true;
+  }
+
+  // What a chunk of a slot's lines held, for CheckSlotInChunks.
+  struct ChunkResult {
+    bool inOrder = false;
+    std::int64_t first = -1;  // the first and last fragment key numbers, -1 for none
+    std::int64_t last = -1;
+    PresentNumbers present;
+    std::vector<std::int64_t> extra;
+  };
+
+  // Checks the key lines of slot[from ... to) as fragment keys each the
+  // first of its number, the slot's first count being at `countAt`. False,
+  // stopping there, at a key that is neither a count nor numbered higher
+  // than the one before.
+  bool CheckFragmentsInOrder(const Section& slot, std::size_t from, std::size_t to,
+                             std::int64_t asked, std::size_t countAt, ChunkResult& result) {
+    walk_.Restart(from, to);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    while (walk_.Next(begin, end)) {
+      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), walk_.NulInLine());
+      if (line.kind != WordFileLine::Kind::Key) continue;
+      line.begin = begin;
+      line.end = end;
+      if (IsCount(line.name)) {
+        if (begin != countAt) ReportRepeat(line, countAt);
+        continue;
+      }
+      const std::int64_t n = WrittenNumber(line.name).value_or(-1);
+      if (n < 0 || n <= result.last) return false;
+      if (result.first < 0) result.first = n;
+      result.last = n;
+      CheckFragment(slot, line, n, asked);
+    }
+    return true;
   }
 
   void CheckBlanks(const WordFileLine& key) {
@@ -753,6 +899,7 @@ class Checker::Part {
 
 void Checker::Run(std::size_t parts, const std::function<void(const Finding&)>& report) {
   if (parts == 0) parts = assumed_ ? 1 : PartsOf(text_.size(), kPartBytes, kMostParts);
+  parts_ = parts;
   // logs[0] holds the findings about the file as a whole, logs[1 + p] those
   // of part p.
   std::vector<FindingLog> logs(1 + parts);

@@ -264,6 +264,41 @@ TEST(WordFileCheck, FindsTheSameInAnyNumberOfParts) {
     for (std::uint32_t file = 0; file < 40; ++file) joined += MixedWordFile(seed * 100 + file);
     files.emplace_back("mixed files joined " + std::to_string(seed), joined);
   }
+  // Large slots, checked in chunks when their fragment keys come in order
+  // and in one walk when not: keys out of order, repeated or named, counts
+  // first or not, repeated, and fragments with every finding they can have.
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    std::mt19937 random(seed);
+    auto chance = [&](unsigned percent) { return random() % 1000 < percent; };
+    std::string file = "[config]\ncount=1\n[1]\nname=One\ncount=2\n";
+    for (int slot = 1; slot <= 2; ++slot) {
+      file += "[1." + std::to_string(slot) + "]\n";
+      const int fragments = 300 + static_cast<int>(random() % 3000);
+      const bool countFirst = !chance(200);
+      if (countFirst)
+        file += chance(100) ? "count=x\n" : "count=" + std::to_string(fragments - 50) + "\n";
+      for (int n = 1; n <= fragments; ++n) {
+        if (chance(3)) continue;  // missing
+        int key = n;
+        if (chance(seed % 3 == 0 ? 2 : 0))
+          key = n - 1 - static_cast<int>(random() % 5);  // out of order
+        if (chance(seed % 4 == 0 ? 1 : 0)) file += "extra=1\n";
+        if (chance(2)) file += "COUNT=7\n";
+        if (chance(2)) file += "\n; comment\r\n";
+        if (chance(5)) {
+          file += std::to_string(key) + "\n";  // no '='
+        } else if (chance(5)) {
+          file += std::to_string(key) + "= blank \n";
+        } else if (chance(2)) {
+          file += std::to_string(key) + "=" + std::string(300, 'x') + "\n";  // cut
+        } else {
+          file += std::to_string(key) + "=f" + std::to_string(n % 7) + "\n";
+        }
+      }
+      if (!countFirst) file += "count=" + std::to_string(fragments) + "\n";
+    }
+    files.emplace_back("large slots " + std::to_string(seed), file);
+  }
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
     const auto asOne = CheckWordFile(bytes, 1);
