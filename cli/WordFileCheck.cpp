@@ -265,21 +265,23 @@ class Checker {
     // parts side by side while this thread makes the outline's slot map.
     // Reading every name took 16 ms for 100 MB of small sections, and the
     // slot map 31 ms, one after the other.
-    const std::size_t ranges = std::max<std::size_t>(parts, 2) - 1;
+    const std::size_t ranges = parts > 1 ? parts - 1 : 1;
     std::vector<std::vector<std::size_t>> sizeSections(ranges);
-    RunSideBySide(ranges + 1, [&](std::size_t job) {
-      if (job == 0) {
-        outline_.SlotSections("");
-        return;
-      }
-      const std::size_t from = sections.size() / ranges * (job - 1);
-      const std::size_t to = job == ranges ? sections.size() : sections.size() / ranges * job;
+    const auto findSizes = [&](std::size_t range) {
+      const std::size_t from = sections.size() / ranges * range;
+      const std::size_t to =
+          range + 1 == ranges ? sections.size() : sections.size() / ranges * (range + 1);
       for (std::size_t i = from; i < to; ++i) {
         if (sections[i].Headerless()) continue;
         const auto k = WrittenNumber(sections[i].name);
         // The size list holds at most kMaxSizeNames sizes.
-        if (k && *k <= sizes_ && *k <= kMaxSizeNames) sizeSections[job - 1].push_back(i);
+        if (k && *k <= sizes_ && *k <= kMaxSizeNames) sizeSections[range].push_back(i);
       }
+    };
+    RunSideBySide(parts, [&](std::size_t job) {
+      if (job > 0) return findSizes(job - 1);
+      outline_.SlotSections("");
+      if (parts == 1) findSizes(0);
     });
     for (const auto& found : sizeSections) {
       for (const std::size_t i : found) {
