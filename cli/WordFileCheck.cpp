@@ -173,9 +173,10 @@ struct Count {
 };
 
 // Parts of a text of at least this many bytes are checked side by side,
-// each on a thread of its own, up to kMostParts. On one thread, 100 MB of
-// small sections took 190 ms after its outline's 32 ms, and each section's
-// check stands alone.
+// each on a thread of its own, up to kMostParts: each section's check
+// stands alone. On one thread, rugo --check of 100 MB of small sections
+// took 256 ms (wc -l 25 ms), and in parts 125 ms; most of what is left is
+// the outline, one header after the other.
 constexpr std::size_t kPartBytes = std::size_t{2} << 20;
 constexpr std::size_t kMostParts = 16;
 

@@ -24,16 +24,19 @@ struct Finding {
 using AssumedRead = std::function<void(std::string_view section, std::string_view key,
                                        const std::optional<std::string>& value)>;
 
-// Reads a word file's bytes as the program would and reports, in line order,
-// each finding as it is found: sizes without a name, slot counts that are
-// absent, not numbers, zero or negative, counts that fall back to their
-// defaults, fragment counts that do not match the fragments present, keys
-// and sections that are never read, repeated sections and keys, values cut
-// at the length limit and fragments whose outer blanks are stripped; and a
-// file whose encoding is not what its author meant. Of each kind of finding
+// Reads a word file's bytes as the program would and reports its findings in
+// line order, once the whole file is checked: sizes without a name, slot
+// counts that are absent, not numbers, zero or negative, counts that fall
+// back to their defaults, fragment counts that do not match the fragments
+// present, keys and sections that are never read, repeated sections and
+// keys, values cut at the length limit and fragments whose outer blanks are
+// stripped; and a file whose encoding is not what its author meant. Of each kind of finding
 // the first 50 are reported, then one "... and N more like this" at the end.
-// Takes time linear in the file and memory bounded by its outline.
-// `assumed`, when given, is told every value that the checks rely on.
+// Takes time linear in the file and memory bounded by its outline; the
+// sections of a large file are checked in parts side by side, each on a
+// thread of its own. `assumed`, when given, is told every value that the
+// checks rely on, in file order and on the calling thread, which then
+// checks the whole file alone.
 void CheckWordFile(FileBytes bytes, const std::function<void(const Finding&)>& report,
                    const AssumedRead& assumed = nullptr);
 
