@@ -71,7 +71,7 @@ void LineNumbers::CountBlocks() {
     const std::size_t last = p + 1 == parts ? blocks : blocks / parts * (p + 1);
     const std::size_t from = std::min(first * kBlock, text_.size());
     const std::size_t to = std::min(last * kBlock, text_.size());
-    cr[p] = text_.substr(from, to - from).find('\r') != std::string_view::npos;
+    cr[p] = static_cast<char>(text_.substr(from, to - from).find('\r') != std::string_view::npos);
     for (std::size_t b = first; b < last; ++b) {
       before_[b + 1] = Ends(b * kBlock, (b + 1) * kBlock, cr[p] != 0);
     }

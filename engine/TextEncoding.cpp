@@ -444,7 +444,8 @@ bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts) {
   std::vector<char> valid(parts, 0);
   const Utf8Skip skip = FastestSkip();
   RunSideBySide(parts, [&](std::size_t p) {
-    valid[p] = IsValidUtf8With(skip, bytes.substr(starts[p], starts[p + 1] - starts[p]));
+    valid[p] = static_cast<char>(
+        IsValidUtf8With(skip, bytes.substr(starts[p], starts[p + 1] - starts[p])));
   });
   return std::find(valid.begin(), valid.end(), 0) == valid.end();
 }
