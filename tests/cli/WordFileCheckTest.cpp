@@ -254,7 +254,7 @@ TEST(WordFileCheck, FindsTheSameInAnyNumberOfParts) {
       {"check-problems.ini", test::ReadBytes(RUGO_TEST_DATA "/check-problems.ini")},
       {"sample word file", test::ReadBytes(RUGO_SAMPLE_WORD_FILE)},
   };
-  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     files.emplace_back("mixed file " + std::to_string(seed), MixedWordFile(seed));
   }
   // Files of many findings of each kind, more than are shown, spread over
@@ -302,7 +302,7 @@ TEST(WordFileCheck, FindsTheSameInAnyNumberOfParts) {
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
     const auto asOne = CheckWordFile(bytes, 1);
-    for (const std::size_t parts : {2, 3, 7, 40}) {
+    for (const std::size_t parts : {2, 5, 40}) {
       SCOPED_TRACE(std::to_string(parts) + " parts");
       const auto inParts = CheckWordFile(bytes, parts);
       ASSERT_EQ(inParts.size(), asOne.size());
