@@ -331,8 +331,10 @@ if [[ -z $zip ]]; then
 
   # A word file larger than the memory the program may take reads as one that
   # cannot be read: no exception box, an empty size list. The sanitizers need
-  # more address space than any such limit leaves.
-  if ! ldd "$program" | grep -q libasan; then
+  # more address space than any such limit leaves. (grep reads all of ldd's
+  # list: with -q it stops at the match, and ldd, writing on, may die of
+  # SIGPIPE, which pipefail would take for a build without them.)
+  if ! ldd "$program" | grep libasan >/dev/null; then
     scenario "word file larger than memory: no exception box"
     cp "$work/rugo.ini" "$work/app/rugo.ini"
     truncate -s 4G "$work/app/rugo.ini"  # sparse NUL bytes after the words
