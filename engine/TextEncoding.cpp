@@ -430,7 +430,7 @@ bool IsValidUtf8With(Utf8Skip skip, std::string_view bytes) {
 
 }  // namespace
 
-bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts) {
+bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts, bool sideBySide) {
   // Each part starts where a character does: past the continuation bytes
   // at its share's start, of which a well-formed text has at most three in
   // a row. A character cut at a part's end is cut in the text as well.
@@ -443,10 +443,15 @@ bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts) {
   }
   std::vector<char> valid(parts, 0);
   const Utf8Skip skip = FastestSkip();
-  RunSideBySide(parts, [&](std::size_t p) {
+  const auto check = [&](std::size_t p) {
     valid[p] = static_cast<char>(
         IsValidUtf8With(skip, bytes.substr(starts[p], starts[p + 1] - starts[p])));
-  });
+  };
+  if (sideBySide) {
+    RunSideBySide(parts, check);
+  } else {
+    for (std::size_t p = 0; p < parts; ++p) check(p);
+  }
   return std::find(valid.begin(), valid.end(), 0) == valid.end();
 }
 
@@ -456,7 +461,7 @@ bool IsValidUtf8(std::string_view bytes) {
   constexpr std::size_t kPartedCheck = std::size_t{16} << 20;
   constexpr std::size_t kPart = std::size_t{8} << 20;
   if (bytes.size() < kPartedCheck) return IsValidUtf8With(FastestSkip(), bytes);
-  return IsValidUtf8InParts(bytes, PartsOf(bytes.size(), kPart, 8));
+  return IsValidUtf8InParts(bytes, PartsOf(bytes.size(), kPart, 8), true);
 }
 
 bool IsValidUtf8Portable(std::string_view bytes) { return IsValidUtf8With(PortableSkip(), bytes); }

@@ -52,9 +52,10 @@ bool IsValidUtf8(std::string_view bytes);
 // both against the rules on any machine.
 bool IsValidUtf8Portable(std::string_view bytes);
 
-// IsValidUtf8 of the bytes checked in `parts` parts side by side, as a large
-// text is, whatever their number: for tests to split small texts.
-bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts);
+// IsValidUtf8 of the bytes checked in `parts` parts, as a large text is,
+// whatever their number: side by side, each on a thread of its own, or one
+// after the other on this thread, for tests to split many small texts.
+bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts, bool sideBySide);
 
 // The UTF-8 text of a UTF-16 file's bytes (its mark first: FF FE little-
 // endian, otherwise big-endian) by the portable conversion; FileText may

@@ -299,10 +299,24 @@ TEST(WordFileCheck, FindsTheSameInAnyNumberOfParts) {
     }
     files.emplace_back("large slots " + std::to_string(seed), file);
   }
+  {
+    // A slot whose keys start again halfway, at the line where its second
+    // chunk of three parts starts: each chunk's keys are in order, but not
+    // the second's after the first's.
+    std::string keys;
+    for (int n = 1; n <= 500; ++n) keys += std::to_string(n) + "=x\n";
+    std::string file = "[config]\ncount=1\n[1]\nname=One\ncount=1\n[1.1]\ncount=9\n" + keys + keys;
+    file += "[filler]\n" + std::string(keys.size() - 60, ';') + "\n";
+    files.emplace_back("large slot starting again", file);
+  }
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
     const auto asOne = CheckWordFile(bytes, 1);
-    for (const std::size_t parts : {2, 5, 40}) {
+    // Large slots in more chunks too, for more places where one chunk's
+    // keys follow another's.
+    std::vector<std::size_t> partCounts = {2, 3, 5, 17};
+    if (what.starts_with("large slots")) partCounts.push_back(40);
+    for (const std::size_t parts : partCounts) {
       SCOPED_TRACE(std::to_string(parts) + " parts");
       const auto inParts = CheckWordFile(bytes, parts);
       ASSERT_EQ(inParts.size(), asOne.size());

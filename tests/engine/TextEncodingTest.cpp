@@ -322,9 +322,14 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
     const bool valid = PlainIsValidUtf8(text);
     ASSERT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
     ASSERT_EQ(IsValidUtf8Portable(text), valid) << testing::PrintToString(text);
-    // Split anywhere, a character's bytes among them.
+    // Split anywhere, a character's bytes among them; every hundredth text
+    // side by side too, on threads.
     for (const std::size_t parts : {2, 3, 7}) {
-      ASSERT_EQ(IsValidUtf8InParts(text, parts), valid) << parts << testing::PrintToString(text);
+      ASSERT_EQ(IsValidUtf8InParts(text, parts, false), valid)
+          << parts << testing::PrintToString(text);
+    }
+    if (round % 100 == 0) {
+      ASSERT_EQ(IsValidUtf8InParts(text, 3, true), valid) << testing::PrintToString(text);
     }
   }
   // Each broken piece, alone and after a lead byte, at every place of a
@@ -338,7 +343,7 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
         const bool valid = PlainIsValidUtf8(text);
         ASSERT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
         ASSERT_EQ(IsValidUtf8Portable(text), valid) << testing::PrintToString(text);
-        ASSERT_EQ(IsValidUtf8InParts(text, 5), valid) << testing::PrintToString(text);
+        ASSERT_EQ(IsValidUtf8InParts(text, 5, false), valid) << testing::PrintToString(text);
       }
     }
   }
