@@ -161,6 +161,23 @@ RUGO_ALWAYS_INLINE bool IsCount(std::string_view name) {
   return true;
 }
 
+// Calls visit(line) for each key line that `lines` gives, with its offsets,
+// until visit returns false; false then. Always inline, as the walks of the
+// check call it for every line.
+template <class Visit>
+RUGO_ALWAYS_INLINE bool EachKeyLine(std::string_view text, LineCursor& lines, Visit&& visit) {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  while (lines.Next(begin, end)) {
+    WordFileLine line = ClassifyLine(text.substr(begin, end - begin), lines.NulInLine());
+    if (line.kind != WordFileLine::Kind::Key) continue;
+    line.begin = begin;
+    line.end = end;
+    if (!visit(static_cast<const WordFileLine&>(line))) return false;
+  }
+  return true;
+}
+
 // What the program makes of a section: which of its keys it reads.
 enum class Role : std::uint8_t { Unreached, Config, Size, Slot };
 
@@ -511,29 +528,24 @@ class Checker::Part {
     // The count, in nearly every section, is kept apart from the index: in
     // it, its hash and table place were a third of the index's cost.
     std::size_t firstCount = KeyIndex::kNone;
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    while (walk_.Next(begin, end)) {
-      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), walk_.NulInLine());
-      if (line.kind != WordFileLine::Kind::Key) continue;
-      line.begin = begin;
-      line.end = end;
+    EachKeyLine(text_, walk_, [&](const WordFileLine& line) {
       const std::int64_t number = WrittenNumber(line.name).value_or(-1);
-      std::size_t first = begin;
+      std::size_t first = line.begin;
       if (IsCount(line.name)) {
-        if (firstCount == KeyIndex::kNone) firstCount = begin;
+        if (firstCount == KeyIndex::kNone) firstCount = line.begin;
         first = firstCount;
       } else if (!keys_.Add(line, number, first)) {
         // Past 4 GB into a section: an earlier line of the name is searched for.
         const auto earlier = FindKey(section, line.name);
-        first = earlier ? earlier->begin : begin;
+        first = earlier ? earlier->begin : line.begin;
       }
-      if (first == begin) {
-        visit(static_cast<const WordFileLine&>(line), number);
-        continue;
+      if (first == line.begin) {
+        visit(line, number);
+      } else {
+        ReportRepeat(line, first);
       }
-      ReportRepeat(line, first);
-    }
+      return true;
+    });
   }
 
   // Reports `line` as ignored for repeating the key line at `first`.
@@ -687,12 +699,10 @@ class Checker::Part {
     // The count is known before the fragments are looked at: mostly it is
     // the section's first key, and otherwise it is looked up.
     std::optional<Count> counted;
-    std::int64_t fragments = 1;
-    std::int64_t asked = 1;
+    Asked asked;
     const auto takeCount = [&](const Count& count) {
       counted = TakeCount(slot, count);
-      fragments = AskedBy(count).fragments;
-      asked = AskedBy(count).keys;
+      asked = AskedBy(count);
     };
 
     fragments_.Clear();
@@ -706,10 +716,10 @@ class Checker::Part {
         });
         return;
       }
-      CheckFragment(slot, key, n, asked);
+      CheckFragment(slot, key, n, asked.keys);
     });
     if (!counted) takeCount(ReadCount(slot));
-    ReportFragmentCount(slot, *counted, fragments, asked);
+    ReportFragmentCount(slot, *counted, asked);
   }
 
   // The checks of a first fragment key `key` numbered n, of a slot that asks
@@ -733,13 +743,13 @@ class Checker::Part {
 
   // Reports the fragments a slot's count asks for that are missing, and
   // those present that it never picks.
-  void ReportFragmentCount(const Section& slot, const Count& count, std::int64_t fragments,
-                           std::int64_t asked) {
+  void ReportFragmentCount(const Section& slot, const Count& count, const Asked& asked) {
+    const std::int64_t fragments = asked.fragments;
     PresentNumbers& present = fragments_;
     std::vector<std::int64_t>& extra = extraFragments_;
     const auto label = [&] { return "[" + Text(slot.name) + "]"; };
     const std::size_t at = count.key ? count.key->begin : slot.header;
-    const Missing missing = present.MissingUpTo(asked);
+    const Missing missing = present.MissingUpTo(asked.keys);
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
       Report(at, Kind::FragmentCount,
@@ -769,16 +779,13 @@ class Checker::Part {
   bool CheckSlotInChunks(const Section& slot) {
     const std::size_t chunks = file_.ChunksOf(slot);
     if (chunks < 2) return false;
+    // The first key line, by a cursor of its own: the walk must not go back.
     LineCursor lines(text_, slot.begin, slot.end);
-    std::size_t begin = 0;
-    std::size_t end = 0;
     std::optional<WordFileLine> first;
-    while (!first && lines.Next(begin, end)) {
-      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), lines.NulInLine());
-      line.begin = begin;
-      line.end = end;
-      if (line.kind == WordFileLine::Kind::Key) first = line;
-    }
+    EachKeyLine(text_, lines, [&](const WordFileLine& line) {
+      first = line;
+      return false;
+    });
     if (!first || !IsCount(first->name)) return false;
     const Count count = file_.CountOf(first);
     const Asked asked = AskedBy(count);
@@ -816,7 +823,7 @@ class Checker::Part {
       extraFragments_.insert(extraFragments_.end(), result.extra.begin(), result.extra.end());
     }
     const Count taken = TakeCount(slot, count);
-    ReportFragmentCount(slot, taken, asked.fragments, asked.keys);
+    ReportFragmentCount(slot, taken, asked);
     log_.Flush();
     for (FindingLog& log : logs) log_.Append(std::move(log));
     return true;
@@ -838,24 +845,18 @@ class Checker::Part {
   bool CheckFragmentsInOrder(const Section& slot, std::size_t from, std::size_t to,
                              std::int64_t asked, std::size_t countAt, ChunkResult& result) {
     walk_.Restart(from, to);
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    while (walk_.Next(begin, end)) {
-      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), walk_.NulInLine());
-      if (line.kind != WordFileLine::Kind::Key) continue;
-      line.begin = begin;
-      line.end = end;
+    return EachKeyLine(text_, walk_, [&](const WordFileLine& line) {
       if (IsCount(line.name)) {
-        if (begin != countAt) ReportRepeat(line, countAt);
-        continue;
+        if (line.begin != countAt) ReportRepeat(line, countAt);
+        return true;
       }
       const std::int64_t n = WrittenNumber(line.name).value_or(-1);
       if (n < 0 || n <= result.last) return false;
       if (result.first < 0) result.first = n;
       result.last = n;
       CheckFragment(slot, line, n, asked);
-    }
-    return true;
+      return true;
+    });
   }
 
   void CheckBlanks(const WordFileLine& key) {

@@ -329,8 +329,11 @@ constexpr std::size_t kMostReadParts = 8;
 // offset is past them; otherwise (the file shrank, or a read failed) both
 // are left at the start, for a plain read to do it all again.
 void ReadInParts(int fd, FileBytes& bytes, std::size_t size) {
+  // The number of processors is asked only of a large file: a press after
+  // a change reads the file afresh.
+  if (size < kPartedRead) return;
   const std::size_t parts = PartsOf(size, kReadPart, kMostReadParts);
-  if (size < kPartedRead || parts < 2) return;
+  if (parts < 2) return;
   // Parts of whole large pages, so that no page is cleared by two threads.
   const std::size_t share = (size / parts + kLargePage - 1) / kLargePage * kLargePage;
   std::vector<char> whole(parts, 0);  // not vector<bool>: each thread writes its own

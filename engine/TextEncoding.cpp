@@ -460,8 +460,9 @@ bool IsValidUtf8(std::string_view bytes) {
   // side: 100 MB of Cyrillic text took 8.8 ms on one thread.
   constexpr std::size_t kPartedCheck = std::size_t{16} << 20;
   constexpr std::size_t kPart = std::size_t{8} << 20;
+  constexpr std::size_t kMostParts = 8;
   if (bytes.size() < kPartedCheck) return IsValidUtf8With(FastestSkip(), bytes);
-  return IsValidUtf8InParts(bytes, PartsOf(bytes.size(), kPart, 8), true);
+  return IsValidUtf8InParts(bytes, PartsOf(bytes.size(), kPart, kMostParts), true);
 }
 
 bool IsValidUtf8Portable(std::string_view bytes) { return IsValidUtf8With(PortableSkip(), bytes); }
