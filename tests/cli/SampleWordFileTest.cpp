@@ -103,9 +103,9 @@ TEST(SampleWordFile, BothFormsGiveTheSamePhrases) {
       SCOPED_TRACE(std::string("seed ") + seed + ", size " + std::to_string(size));
       std::vector<test::Outcome> runs;
       for (const SampleForm& form : kForms) {
-        runs.push_back(test::RunProgram(RUGO_EXECUTABLE, {"--file", form.path, "--seed", seed,
-                                                          "--size", std::to_string(size),
-                                                          "--count", "20"}));
+        runs.push_back(
+            test::RunProgram(RUGO_EXECUTABLE, {"--file", form.path, "--seed", seed, "--size",
+                                               std::to_string(size), "--count", "20"}));
         EXPECT_EQ(runs.back().status, 0) << form.what << ": " << runs.back().err;
       }
       EXPECT_FALSE(runs[0].out.empty());
