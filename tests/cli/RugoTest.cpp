@@ -466,7 +466,7 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
       {{"--file", ""}, "rugo: --file '' is empty: give a path, or - for standard input\n" + try_},
       // An empty value after '=' is a value too, not a reason to take the next argument.
       {{"--size="}, "rugo: --size '' is empty: give a decimal number\n" + try_},
-      {{"--size=", "2"}, "rugo: The following argument was not expected: 2\n" + try_},
+      {{"--size=", "2"}, "rugo: --size '' is empty: give a decimal number\n" + try_},
       {{"--file=", "--list"},
        "rugo: --file '' is empty: give a path, or - for standard input\n" + try_},
       {{"--count"}, "rugo: --count needs a value\n" + try_},
@@ -581,12 +581,24 @@ TEST(Rugo, AWordFileWhoseBytesFitButNotTheirReadingIsNamed) {
 TEST(Rugo, HelpAndVersion) {
   const Outcome version = RunRugo({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "rugo 1.1.0.0\n");
-  const Outcome help = RunRugo({"--help"});
-  EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--file PATH", "--size K", "--count N", "--seed S", "--list", "--all",
-                             "--check", "--help", "--version"}) {
-    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.out,
+            "rugo 1.1.0.0\n"
+            "Copyright (C) 2026 Rugoplet Author\n"
+            "License MIT: <https://opensource.org/licenses/MIT>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
+  for (const char* asked : {"--help", "-h"}) {
+    const Outcome help = RunRugo({asked});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(help.out.starts_with("Usage: rugo [OPTION]... [FILE]\n")) << help.out;
+    for (const char* line :
+         {"\n  -f, --file=FILE ", "\n  -s, --size=K ", "\n  -n, --count=N ", "\n      --seed=S ",
+          "\n  -l, --list ", "\n  -a, --all ", "\n  -c, --check ", "\n  -h, --help ",
+          "\n      --version ", "\nExit status:\n 0 ", "\n 1 ", "\n 2 ", "rugo(1)"}) {
+      EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    }
   }
 }
 
