@@ -743,6 +743,9 @@ TEST(Rugo, BashCompletesOptionsFilesAndSizes) {
   const TempDir dir;
   const std::string file = dir.Write("words.ini", kFixture);
   dir.Write("notes.txt", "");
+  // Names with blanks, each offered whole.
+  std::filesystem::create_directories(dir.File("sub/a b"));
+  const std::string blanks = dir.Write("sub/my  words.ini", kFixture);
   struct Case {
     std::string words;  // the command line so far; the last word is completed
     std::string offered;
@@ -750,23 +753,33 @@ TEST(Rugo, BashCompletesOptionsFilesAndSizes) {
   const Case cases[] = {
       {"rugo --s", "--seed\n--size\n"},
       {"rugo --c", "--check\n--count\n"},
-      {"rugo --list --file " + dir.File(""), file + "\n"},
+      {"rugo --list --file " + dir.File(""), dir.File("sub") + "\n" + file + "\n"},
       {"rugo --file -", "-\n"},
       {ShellQuoted(RUGO_EXECUTABLE) + " --file " + file + " --size ''", "0\n1\n2\n"},
       {ShellQuoted(RUGO_EXECUTABLE) + " --file " + file + " --size 1", "1\n"},
       {"rugo --count ''", ""},
       // bash splits --file=PATH at the '='.
-      {"rugo --list --file = " + dir.File(""), file + "\n"},
-      {"rugo --file =", "-\nwords.ini\n"},
+      {"rugo --list --file = " + dir.File(""), dir.File("sub") + "\n" + file + "\n"},
+      {"rugo --file =", "-\nsub\nwords.ini\n"},
       {"rugo --file = -", "-\n"},
       {ShellQuoted(RUGO_EXECUTABLE) + " --file = " + file + " --size = ''", "0\n1\n2\n"},
+      // Short options, and the word file as the operand.
+      {"rugo -", "--all\n--check\n--count\n--file\n--help\n--list\n--seed\n--size\n--version\n-a\n"
+                 "-c\n-f\n-h\n-l\n-n\n-s\n"},
+      {"rugo -l -f sub/", "sub/a b\nsub/my  words.ini\n"},
+      {"rugo --file = sub/m", "sub/my  words.ini\n"},
+      {"rugo sub/", "sub/a b\nsub/my  words.ini\n"},
+      {"rugo -c ''", "sub\nwords.ini\n"},
+      {"rugo -n ''", ""},
+      {ShellQuoted(RUGO_EXECUTABLE) + " " + ShellQuoted(blanks) + " -s ''", "0\n1\n2\n"},
+      {ShellQuoted(RUGO_EXECUTABLE) + " -f " + ShellQuoted(blanks) + " -a -s 2", "2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);
     const std::string script = "cd " + ShellQuoted(dir.File("")) + " && source " +
                                ShellQuoted(RUGO_BASH_COMPLETION) + " && COMP_WORDS=(" + c.words +
                                ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _rugo && "
-                               "for word in \"${COMPREPLY[@]}\"; do echo \"$word\"; done | sort";
+                               "for word in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$word\"; done | sort";
     const Outcome run = RunRugo({"-c", script}, "bash");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
