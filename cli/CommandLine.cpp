@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <limits>
-#include <set>
 #include <memory>
+#include <set>
 
 #include "cli/DecimalOption.h"
 #include "cli/HelpFormatter.h"
@@ -103,7 +103,8 @@ std::optional<std::vector<std::string>> ParserArguments(const CLI::App& app,
     }
     args.insert(args.end(), flags.begin(), flags.end());
     if (valued != nullptr &&
-        !addValued(valued, at < arg.size() ? std::optional<std::string>(arg.substr(at)) : std::nullopt,
+        !addValued(valued,
+                   at < arg.size() ? std::optional<std::string>(arg.substr(at)) : std::nullopt,
                    i)) {
       return std::nullopt;
     }
@@ -115,7 +116,8 @@ std::optional<std::vector<std::string>> ParserArguments(const CLI::App& app,
 std::string Joined(const std::vector<std::string>& words, std::size_t from,
                    std::string (*shown)(std::string_view)) {
   std::string out;
-  for (std::size_t i = from; i < words.size(); ++i) out += (out.empty() ? "" : " ") + shown(words[i]);
+  for (std::size_t i = from; i < words.size(); ++i)
+    out += (out.empty() ? "" : " ") + shown(words[i]);
   return out;
 }
 
@@ -191,12 +193,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& typed) {
                                      "prints (default " +
                                          std::to_string(kAllLimit) + ")")
                           ->type_name("N");
-  auto* seedOption =
-      app.add_option("--seed", seedText,
-                     "seed, 0 ... 4294967295, for the phrases that Ругоплет makes\n"
-                     "after a start-up in second S since 1970 (default: a new one\n"
-                     "each run)")
-          ->type_name("S");
+  auto* seedOption = app.add_option("--seed", seedText,
+                                    "seed, 0 ... 4294967295, for the phrases that Ругоплет makes\n"
+                                    "after a start-up in second S since 1970 (default: a new one\n"
+                                    "each run)")
+                         ->type_name("S");
   auto* allFlag = app.add_flag("-a,--all", all, "print every phrase of the size, in pick order");
   auto* listFlag =
       app.add_flag("-l,--list", list, "list the sizes: number, tab, name, tab, number of phrases");
@@ -262,8 +263,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& typed) {
   std::uint32_t seed = 0;
   if (!number(sizeOption, sizeText, std::numeric_limits<std::int32_t>::min(),
               std::numeric_limits<std::int32_t>::max(), request.size) ||
-      !number(countOption, countText, 0, std::numeric_limits<std::int64_t>::max(),
-              request.count) ||
+      !number(countOption, countText, 0, std::numeric_limits<std::int64_t>::max(), request.count) ||
       !number(seedOption, seedText, 0, std::numeric_limits<std::uint32_t>::max(), seed)) {
     return parsed;
   }

@@ -1,10 +1,10 @@
 // rugo's command line as ParseCommandLine reads it, without starting rugo.
-#include "cli/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "cli/CommandLine.h"
 
 namespace rugo {
 namespace {

@@ -1,10 +1,10 @@
 // What of a name or a phrase reaches the terminal as it is, and what is
 // escaped.
-#include "cli/Quoting.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "cli/Quoting.h"
 
 namespace rugo {
 namespace {
@@ -16,12 +16,19 @@ TEST(Quoting, EscapesControlsBidirectionalControlsAndSeparators) {
     std::string escaped;  // as WithoutControls writes it
   };
   const Case cases[] = {
-      {"C0", "a\x01" "b\x1b[2J\n\r", "a\\001b\\033[2J\\n\\r"},
+      {"C0",
+       "a\x01"
+       "b\x1b[2J\n\r",
+       "a\\001b\\033[2J\\n\\r"},
       {"tab", "a\tb", "a\\tb"},
       {"DEL", "a\x7f", "a\\177"},
-      {"C1: U+0080, CSI U+009B, U+009F", "\xC2\x80\xC2\x9B" "2J\xC2\x9F",
+      {"C1: U+0080, CSI U+009B, U+009F",
+       "\xC2\x80\xC2\x9B"
+       "2J\xC2\x9F",
        "\\302\\200\\302\\2332J\\302\\237"},
-      {"the line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9",
+      {"the line and paragraph separators",
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
        "a\\342\\200\\250b\\342\\200\\251"},
       {"embeddings and overrides U+202A ... U+202E", "\xE2\x80\xAA\xE2\x80\xAE",
        "\\342\\200\\252\\342\\200\\256"},
@@ -39,7 +46,8 @@ TEST(Quoting, EscapesControlsBidirectionalControlsAndSeparators) {
     EXPECT_EQ(WithoutControls(c.text), c.escaped);
     // A phrase on a terminal: the same, but a tab is a tab.
     std::string phrase = c.escaped;
-    for (std::size_t at; (at = phrase.find("\\t")) != std::string::npos;) phrase.replace(at, 2, "\t");
+    for (std::size_t at; (at = phrase.find("\\t")) != std::string::npos;)
+      phrase.replace(at, 2, "\t");
     EXPECT_EQ(PhraseForTerminal(c.text), phrase);
   }
 }
@@ -54,7 +62,9 @@ TEST(Quoting, QuotesAsAShellTakesItBack) {
       {"it's", "'it'\\''s'"},
       {"a\nb", "'a'$'\\n''b'"},
       {"x\xE2\x80\xAEy", "'x'$'\\342\\200\\256''y'"},
-      {"\xC2\x9B" "2J", "''$'\\302\\233''2J'"},
+      {"\xC2\x9B"
+       "2J",
+       "''$'\\302\\233''2J'"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Quoted(c.text), c.quoted);

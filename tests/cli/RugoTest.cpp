@@ -478,7 +478,8 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
       {{"--siz", "2"}, "rugo: The following arguments were not expected: --siz 2\n" + try_},
       {{"--list", "--bogus", "-x", "three"},
        "rugo: The following arguments were not expected: --bogus -x three\n" + try_},
-      {{"one", "two", "three"}, "rugo: more than one word file named: 'one' 'two' 'three'\n" + try_},
+      {{"one", "two", "three"},
+       "rugo: more than one word file named: 'one' 'two' 'three'\n" + try_},
       {{"--bo\x1b[2Jgus"},
        "rugo: The following argument was not expected: --bo\\033[2Jgus\n" + try_},
       {{"--list", "--check"}, "rugo: --list and --check cannot be used together\n" + try_},
@@ -590,8 +591,8 @@ TEST(Rugo, RunsWithoutASeedDiffer) {
   for (int slot = 1; slot <= 2; ++slot) {
     text += "[1." + std::to_string(slot) + "]\ncount=1000\n";
     for (int fragment = 1; fragment <= 1000; ++fragment) {
-      text += std::to_string(fragment) + "=" + std::to_string(fragment) + (slot == 1 ? " " : "") +
-              "\n";
+      text +=
+          std::to_string(fragment) + "=" + std::to_string(fragment) + (slot == 1 ? " " : "") + "\n";
     }
   }
   const TempDir dir;
@@ -637,13 +638,17 @@ TEST(Rugo, TheWordFileMayBeAnOperand) {
 // A fragment with every kind of character that acts on a terminal, and a tab.
 const char* const kControlsFixture =
     "[config]\ncount=1\n[1]\nname=Cl\x1b[2Jear\xE2\x80\xAE\ncount=1\n[1.1]\n"
-    "1=a\x1b[2Jb\x1b]0;title\x07\tc\x08\xC2\x9B" "31m\x7f\xE2\x80\xAE" "d\xE2\x81\xA6\xE2\x80\xA8\n";
+    "1=a\x1b[2Jb\x1b]0;title\x07\tc\x08\xC2\x9B"
+    "31m\x7f\xE2\x80\xAE"
+    "d\xE2\x81\xA6\xE2\x80\xA8\n";
 
 TEST(Rugo, PhrasesOnATerminalHaveTheirControlsEscaped) {
   const TempDir dir;
   const std::string file = dir.Write("controls.ini", kControlsFixture);
   const std::string raw =
-      "a\x1b[2Jb\x1b]0;title\x07\tc\x08\xC2\x9B" "31m\x7f\xE2\x80\xAE" "d\xE2\x81\xA6\xE2\x80\xA8";
+      "a\x1b[2Jb\x1b]0;title\x07\tc\x08\xC2\x9B"
+      "31m\x7f\xE2\x80\xAE"
+      "d\xE2\x81\xA6\xE2\x80\xA8";
   const std::string shown =
       "a\\033[2Jb\\033]0;title\\a\tc\\b\\302\\23331m\\177\\342\\200\\256d\\342\\201\\246"
       "\\342\\200\\250";
@@ -655,8 +660,7 @@ TEST(Rugo, PhrasesOnATerminalHaveTheirControlsEscaped) {
     // On a terminal (script's pty, which ends lines with CR LF): escaped.
     std::string command = ShellQuoted(RUGO_EXECUTABLE);
     for (const auto& arg : args) command += " " + ShellQuoted(arg);
-    const Outcome onTerminal =
-        RunRugo({"-qec", command, "/dev/null"}, "script");
+    const Outcome onTerminal = RunRugo({"-qec", command, "/dev/null"}, "script");
     EXPECT_EQ(onTerminal.status, 0);
     EXPECT_EQ(onTerminal.out, shown + "\r\n");
   }
@@ -670,9 +674,8 @@ TEST(Rugo, AClosedPipeEndsRugoQuietly) {
   // As a shell runs it, with SIGPIPE as the system sets it whatever this
   // test's own runner does with it.
   const std::string script = "env --default-signal=PIPE " + ShellQuoted(RUGO_EXECUTABLE) +
-                             " --seed 0 --count 100000 --file " + ShellQuoted(file) +
-                             " 2>" + ShellQuoted(dir.File("err")) +
-                             " | head -1; echo \"${PIPESTATUS[0]}\"";
+                             " --seed 0 --count 100000 --file " + ShellQuoted(file) + " 2>" +
+                             ShellQuoted(dir.File("err")) + " | head -1; echo \"${PIPESTATUS[0]}\"";
   const Outcome run = RunRugo({"-c", script}, "bash");
   std::istringstream lines(run.out);
   std::string phrase;
@@ -764,8 +767,9 @@ TEST(Rugo, BashCompletesOptionsFilesAndSizes) {
       {"rugo --file = -", "-\n"},
       {ShellQuoted(RUGO_EXECUTABLE) + " --file = " + file + " --size = ''", "0\n1\n2\n"},
       // Short options, and the word file as the operand.
-      {"rugo -", "--all\n--check\n--count\n--file\n--help\n--list\n--seed\n--size\n--version\n-a\n"
-                 "-c\n-f\n-h\n-l\n-n\n-s\n"},
+      {"rugo -",
+       "--all\n--check\n--count\n--file\n--help\n--list\n--seed\n--size\n--version\n-a\n"
+       "-c\n-f\n-h\n-l\n-n\n-s\n"},
       {"rugo -l -f sub/", "sub/a b\nsub/my  words.ini\n"},
       {"rugo --file = sub/m", "sub/my  words.ini\n"},
       {"rugo sub/", "sub/a b\nsub/my  words.ini\n"},
@@ -776,10 +780,11 @@ TEST(Rugo, BashCompletesOptionsFilesAndSizes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);
-    const std::string script = "cd " + ShellQuoted(dir.File("")) + " && source " +
-                               ShellQuoted(RUGO_BASH_COMPLETION) + " && COMP_WORDS=(" + c.words +
-                               ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _rugo && "
-                               "for word in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$word\"; done | sort";
+    const std::string script =
+        "cd " + ShellQuoted(dir.File("")) + " && source " + ShellQuoted(RUGO_BASH_COMPLETION) +
+        " && COMP_WORDS=(" + c.words +
+        ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _rugo && "
+        "for word in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$word\"; done | sort";
     const Outcome run = RunRugo({"-c", script}, "bash");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
