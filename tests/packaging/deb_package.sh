@@ -32,7 +32,7 @@ dpkg-deb -x "$deb" "$work/root"
 root=$work/root
 word_file=$root/etc/rugoplet/rugo.ini
 
-check "rugo --version from the package" test "$("$root/usr/bin/rugo" --version)" = "rugo $version"
+check "rugo --version from the package" test "$("$root/usr/bin/rugo" --version | sed -n 1p)" = "rugo $version"
 check "the word file is a configuration file" test "$(dpkg-deb -I "$deb" conffiles)" = /etc/rugoplet/rugo.ini
 check "the word file is the sample" cmp -s "$word_file" "$source_dir/data/rugo.ini"
 check "the word file beside the programs links to it" \
