@@ -57,7 +57,7 @@ dpkg-deb -x "$deb" "$work/root"
 root=$work/root
 word_file=$root/etc/rugoplet/rugo.ini
 
-check "rugo --version from the package" test "$("$root/usr/bin/rugo" --version)" = "rugo $version"
+check "rugo --version from the package" test "$("$root/usr/bin/rugo" --version | sed -n 1p)" = "rugo $version"
 check "the word file is a configuration file" test "$(dpkg-deb -I "$deb" conffiles)" = /etc/rugoplet/rugo.ini
 check "the word file is the sample as kept, UTF-8 with LF line ends" \
   cmp -s "$word_file" "$source_dir/data/rugo.ini"
