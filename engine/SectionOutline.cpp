@@ -32,7 +32,8 @@ std::uint32_t Hash32(std::string_view name) { return static_cast<std::uint32_t>(
 std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
   if (from >= to) return to;
   const void* hit = std::memchr(text.data() + from, c, to - from);
-  return hit == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+  return hit == nullptr ? to
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
 
 // Offset one past the last byte of the line that holds offset `at`.
@@ -224,9 +225,10 @@ std::vector<SectionOutline::SlotSection> SectionOutline::SlotSections(std::strin
   std::sort(slots.begin(), slots.end(), [](const SlotSection& a, const SlotSection& b) {
     return a.slot != b.slot ? a.slot < b.slot : a.number < b.number;
   });
-  slots.erase(std::unique(slots.begin(), slots.end(),
-                          [](const SlotSection& a, const SlotSection& b) { return a.slot == b.slot; }),
-              slots.end());
+  slots.erase(
+      std::unique(slots.begin(), slots.end(),
+                  [](const SlotSection& a, const SlotSection& b) { return a.slot == b.slot; }),
+      slots.end());
   return slots;
 }
 

@@ -98,7 +98,7 @@ class SectionOutline {
   mutable std::vector<std::uint32_t> offsetLow_;
   mutable std::vector<std::size_t> highSteps_;
   mutable std::vector<std::uint32_t> nameHash_;  // of each header's name
-  mutable std::size_t walked_ = 0;  // the text is walked for headers up to here
+  mutable std::size_t walked_ = 0;               // the text is walked for headers up to here
   mutable bool walkedAll_ = false;
   mutable std::size_t headless_ = kNone;  // offset of the headerless section's first key line
   // Names asked for and the number of the section that counts for them
