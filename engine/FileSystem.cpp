@@ -145,9 +145,12 @@ FileStamp StampFrom(const NativeStat& st) {
       Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
   // Without a change time (FAT keeps none) the last write stands in for it.
   const std::int64_t changed = st.changeTime != 0 ? st.changeTime : modified;
-  return FileStamp{info.dwVolumeSerialNumber, Join(info.nFileIndexHigh, info.nFileIndexLow),
-                   Join(info.nFileSizeHigh, info.nFileSizeLow), Nanoseconds(modified),
-                   Nanoseconds(changed)};
+  return FileStamp{info.dwVolumeSerialNumber,
+                   Join(info.nFileIndexHigh, info.nFileIndexLow),
+                   Join(info.nFileSizeHigh, info.nFileSizeLow),
+                   Nanoseconds(modified),
+                   Nanoseconds(changed),
+                   0};
 }
 #else
 using NativeStat = struct stat;
@@ -174,9 +177,12 @@ std::int64_t Nanoseconds(const struct timespec& t) {
 }
 
 FileStamp StampFrom(const NativeStat& st) {
-  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                   static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim),
-                   Nanoseconds(st.st_ctim)};
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev),
+                   static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::uint64_t>(st.st_size),
+                   Nanoseconds(st.st_mtim),
+                   Nanoseconds(st.st_ctim),
+                   static_cast<std::uint64_t>(st.st_blocks) * 512};
 }
 #endif
 
@@ -413,6 +419,9 @@ std::optional<FileContents> ReadSteadily(const std::string& path, std::string* w
     auto contents = ReadWholeFile(path, whyNot, earlier, hooks.whileReading);
     if (!contents) return contents;
     if (!contents->stampKept) continue;
+    // Emptied, and its old bytes still held: a file being truncated, as a
+    // copy over it does first.
+    if (contents->stamp.size == 0 && contents->stamp.allocated != 0) continue;
     const std::int64_t nowNs = hooks.clock ? hooks.clock() : NowNs();
     if (nowNs - contents->stamp.changedNs >= kTimestampGranularityNs) return contents;
     // Changed so recently that a change in the same tick of the file

@@ -24,6 +24,9 @@ struct FileStamp {
   // Last change of the contents or the inode, set by the file system itself
   // at every change (the inode-change time): no one can set it by hand.
   std::int64_t changedNs = 0;
+  // Bytes of storage the file system holds for it, where it tells (0
+  // otherwise): they change while a file is written or truncated.
+  std::uint64_t allocated = 0;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

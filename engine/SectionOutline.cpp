@@ -8,9 +8,12 @@
 namespace rugo {
 namespace {
 
-// Names asked for that the outline remembers, at most; past that it starts
-// again, so that a program that runs for days holds a bounded number.
-constexpr std::size_t kMostAsked = 4096;
+// Names asked for that the outline remembers, at most (some 4 MB); past that
+// it starts again, so that a program that runs for days holds a bounded
+// number. A word file of 100 MB of small sections has 65,536 sizes.
+constexpr std::size_t kMostAsked = std::size_t{1} << 16;
+// Headers gone through one by one that make a look-up worth remembering.
+constexpr std::size_t kRememberedFrom = 1024;
 
 // Sections of at least this many bytes remember the keys asked of them: a
 // key near the end of a slot of a million fragments costs a search through
@@ -184,12 +187,17 @@ std::size_t SectionOutline::FindWalked(std::string_view name) const {
   // The rest, one by one. When look-ups have gone through them many times
   // over, they are put in hash order too: a size of 200 slots spread through
   // 500,000 sections took 200 passes.
-  for (std::size_t i = byHash_.size(); i < offsetLow_.size(); ++i) {
-    if (nameHash_[i] == hash && NamesEqual(HeaderAt(HeaderOffset(i)).name, name)) return i;
+  std::size_t found = kNone;
+  std::size_t i = byHash_.size();
+  for (; i < offsetLow_.size(); ++i) {
+    if (nameHash_[i] == hash && NamesEqual(HeaderAt(HeaderOffset(i)).name, name)) {
+      found = i;
+      break;
+    }
   }
-  scannedInFileOrder_ += offsetLow_.size() - byHash_.size();
+  scannedInFileOrder_ += i - byHash_.size();
   if (scannedInFileOrder_ > 8 * offsetLow_.size() + 65536) HoldInHashOrder();
-  return kNone;
+  return found;
 }
 
 std::optional<SectionOutline::Section> SectionOutline::FindSection(std::string_view name) const {
@@ -198,6 +206,9 @@ std::optional<SectionOutline::Section> SectionOutline::FindSection(std::string_v
     if (known->second == kNone) return std::nullopt;
     return SectionAt(known->second);
   }
+  // What the look-up costs: the headers it may compare one by one.
+  const std::size_t unordered = offsetLow_.size() - byHash_.size();
+  const std::size_t walked = offsetLow_.size();
   std::size_t number = kNone;
   if (name.empty() && headless_ != kNone) {
     number = 0;
@@ -210,8 +221,13 @@ std::optional<SectionOutline::Section> SectionOutline::FindSection(std::string_v
     }
     if (i != kNone) number = i + (headless_ != kNone ? 1 : 0);
   }
-  if (asked_.size() >= kMostAsked) asked_.clear();
-  asked_.emplace(std::move(lowered), number);
+  // Only a look-up that went through many headers one by one is worth
+  // remembering: the others cost a search in hash order, as quick as
+  // looking the name up here.
+  if (unordered + offsetLow_.size() - walked >= kRememberedFrom) {
+    if (asked_.size() >= kMostAsked) asked_.clear();
+    asked_.emplace(std::move(lowered), number);
+  }
   if (number == kNone) return std::nullopt;
   return SectionAt(number);
 }

@@ -17,7 +17,8 @@ const WordFileOutline& WordFileDocument::Outline() const {
 }
 
 std::optional<std::string> WordFileDocument::InFileEncoding(std::string_view name) const {
-  if (file_.Encoding() != TextEncoding::Cp1251) return std::string(name);
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0; });
+  if (file_.Encoding() != TextEncoding::Cp1251 || ascii) return std::string(name);
   return Utf8ToCp1251(name);
 }
 
