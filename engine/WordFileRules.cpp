@@ -50,11 +50,9 @@ std::string_view ReturnedValue(std::string_view value, TextEncoding encoding) {
 std::size_t CountLineEnds(std::string_view text) {
   std::size_t ends = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++ends;
-    } else if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
-      ++ends;  // a lone CR; the CR of a CRLF is counted at its LF
-    }
+    // An LF, or a lone CR; the CR of a CRLF is counted at its LF.
+    const bool loneCr = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+    if (text[i] == '\n' || loneCr) ++ends;
   }
   return ends;
 }

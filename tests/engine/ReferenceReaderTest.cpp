@@ -42,7 +42,7 @@ std::string LineEnd(std::mt19937& random) {
 // One line of a word file: mostly headers and key lines, with the odd forms
 // the rules name.
 std::string Line(std::mt19937& random) {
-  const std::string key = Spelt(random, Pick(random, kKeys));
+  std::string key = Spelt(random, Pick(random, kKeys));
   const std::string value = "v" + std::to_string(random() % 100);
   switch (random() % 16) {
     case 0:
@@ -110,6 +110,7 @@ TEST(ReferenceReader, EngineAgreesOnFirstAndLaterLookUpsInAnyOrder) {
     const WordFileDocument document{std::string_view(text)};
     std::shuffle(asked.begin(), asked.end(), random);
     std::vector<std::optional<std::string>> expected;
+    expected.reserve(asked.size());
     for (const auto& [section, key] : asked) {
       expected.push_back(fuzz::ReferenceFind(document.Text(), document.Encoding(), section, key));
     }

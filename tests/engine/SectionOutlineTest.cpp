@@ -90,6 +90,7 @@ TEST(SectionOutline, SlotSectionsAreTheFirstOfEachSlotInSlotOrder) {
   const SectionOutline outline(text);
   const auto slots = outline.SlotSections("1");
   std::vector<std::pair<std::int64_t, std::size_t>> got;
+  got.reserve(slots.size());
   for (const auto& slot : slots) got.emplace_back(slot.slot, slot.number);
   const std::vector<std::pair<std::int64_t, std::size_t>> expected = {
       {1, 2}, {2, 6}, {3, 0}, {2147483648, 10}};

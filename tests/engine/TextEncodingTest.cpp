@@ -334,7 +334,7 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
         const bool valid = PlainIsValidUtf8(text);
         ASSERT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
         ASSERT_EQ(IsValidUtf8Plain(text), valid) << testing::PrintToString(text);
-    ASSERT_EQ(IsValidUtf8Plain(text), valid) << testing::PrintToString(text);
+        ASSERT_EQ(IsValidUtf8Plain(text), valid) << testing::PrintToString(text);
       }
     }
   }
