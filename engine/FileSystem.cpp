@@ -1,6 +1,7 @@
 #include "engine/FileSystem.h"
 
 #include <chrono>
+#include <thread>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 #include "engine/WideText.h"
 #else
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,8 +23,6 @@
 #include <limits>
 #include <new>
 #include <vector>
-
-#include "engine/SideBySide.h"
 
 namespace rugo {
 namespace {
@@ -147,9 +145,12 @@ FileStamp StampFrom(const NativeStat& st) {
       Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
   // Without a change time (FAT keeps none) the last write stands in for it.
   const std::int64_t changed = st.changeTime != 0 ? st.changeTime : modified;
-  return FileStamp{info.dwVolumeSerialNumber, Join(info.nFileIndexHigh, info.nFileIndexLow),
-                   Join(info.nFileSizeHigh, info.nFileSizeLow), Nanoseconds(modified),
-                   Nanoseconds(changed)};
+  return FileStamp{info.dwVolumeSerialNumber,
+                   Join(info.nFileIndexHigh, info.nFileIndexLow),
+                   Join(info.nFileSizeHigh, info.nFileSizeLow),
+                   Nanoseconds(modified),
+                   Nanoseconds(changed),
+                   0};
 }
 #else
 using NativeStat = struct stat;
@@ -176,9 +177,12 @@ std::int64_t Nanoseconds(const struct timespec& t) {
 }
 
 FileStamp StampFrom(const NativeStat& st) {
-  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                   static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim),
-                   Nanoseconds(st.st_ctim)};
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev),
+                   static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::uint64_t>(st.st_size),
+                   Nanoseconds(st.st_mtim),
+                   Nanoseconds(st.st_ctim),
+                   static_cast<std::uint64_t>(st.st_blocks) * 512};
 }
 #endif
 
@@ -216,47 +220,12 @@ int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot
   return -1;
 }
 
-// A large memory page, as x86-64 Linux gives them.
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
 }  // namespace
-
-void AdviseLargePages(void* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-  // The whole large pages inside the range.
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (start + kLargePage - 1) / kLargePage * kLargePage;
-  const std::uintptr_t end = (start + size) / kLargePage * kLargePage;
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#else
-  static_cast<void>(data);
-  static_cast<void>(size);
-#endif
-}
 
 namespace {
 
-// Measured on 100 MB word files, one phrase of rugo as a whole process
-// (interleaved medians): the large pages take it from 94-146 ms to 42-81 ms,
-// by the file's shape (wc -l on the same file: 17-20 ms); much of what is
-// left is the kernel clearing the fresh pages. A mapping of the buffer's own
-// (mmap, munmap) and making all its pages present in one call beforehand
-// (MADV_POPULATE_WRITE) measured the same as this, within noise, on every
-// shape at 10 and 100 MB.
 char* AllocateBytes(std::size_t capacity) {
-  void* bytes = nullptr;
-#ifdef MADV_HUGEPAGE
-  if (capacity >= kLargePage) {
-    const std::size_t rounded = (capacity + kLargePage - 1) / kLargePage * kLargePage;
-    bytes = std::aligned_alloc(kLargePage, rounded);
-    // Advice only: with small pages the buffer works the same, only slower.
-    if (bytes != nullptr) AdviseLargePages(bytes, rounded);
-  } else
-#endif
-  {
-    bytes = std::malloc(capacity == 0 ? 1 : capacity);
-  }
+  void* bytes = std::malloc(capacity == 0 ? 1 : capacity);
   if (bytes == nullptr) throw std::bad_alloc();
   return static_cast<char*>(bytes);
 }
@@ -311,49 +280,6 @@ std::string WhyUnreadable(const std::string& path) {
 }
 
 namespace {
-
-#ifndef _WIN32
-// Files of at least kPartedRead bytes are read in parts of kReadPart bytes
-// or more side by side, up to kMostReadParts, each part by a thread of its
-// own: the kernel clears the fresh pages of the storage, and copies the
-// bytes into it, on the thread that reads them. Measured on 100 MB, read by
-// a test program into fresh storage of large pages (interleaved medians):
-// 26 ms on one thread, 9-13 ms on four and eight.
-constexpr std::size_t kPartedRead = std::size_t{16} << 20;
-constexpr std::size_t kReadPart = std::size_t{8} << 20;
-constexpr std::size_t kMostReadParts = 8;
-
-// Reads the first `size` bytes of `fd`, a file whose read offset is at its
-// start, into the empty `bytes`, which has room for them, in parts side by
-// side. When every part was read whole, `bytes` holds them and the read
-// offset is past them; otherwise (the file shrank, or a read failed) both
-// are left at the start, for a plain read to do it all again.
-void ReadInParts(int fd, FileBytes& bytes, std::size_t size) {
-  // The number of processors is asked only of a large file: a press after
-  // a change reads the file afresh.
-  if (size < kPartedRead) return;
-  const std::size_t parts = PartsOf(size, kReadPart, kMostReadParts);
-  if (parts < 2) return;
-  // Parts of whole large pages, so that no page is cleared by two threads.
-  const std::size_t share = (size / parts + kLargePage - 1) / kLargePage * kLargePage;
-  std::vector<char> whole(parts, 0);  // not vector<bool>: each thread writes its own
-  char* const data = bytes.data();
-  RunSideBySide(parts, [&](std::size_t p) {
-    std::size_t at = std::min(size, p * share);
-    const std::size_t end = std::min(size, at + share);
-    while (at < end) {
-      const ssize_t got = ::pread(fd, data + at, end - at, static_cast<off_t>(at));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return;
-      at += static_cast<std::size_t>(got);
-    }
-    whole[p] = 1;
-  });
-  if (std::find(whole.begin(), whole.end(), 0) != whole.end()) return;
-  if (::lseek(fd, static_cast<off_t>(size), SEEK_SET) < 0) return;
-  bytes.SetSize(size);
-}
-#endif
 
 // Reads `fd` to its end into `bytes`, after the bytes already filled there,
 // growing the storage when the file holds more than it has room for. False,
@@ -422,7 +348,8 @@ FileBytes StorageFor(FileBytes* previous, std::size_t expected) {
 // ReadWholeFile, except that a file too large for memory ends in
 // std::bad_alloc.
 std::optional<FileContents> ReadInMemory(const std::string& path, std::string* whyNot,
-                                         FileBytes* previous) {
+                                         FileBytes* previous,
+                                         const std::function<void()>& whileReading) {
   NativeStat st{};
   std::string reason;
   const FileHandle file(OpenRegularFile(path, st, reason));
@@ -438,6 +365,7 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
   // The size is a hint only: the file may grow or shrink while it is read.
   const auto expected = static_cast<std::size_t>(before.size);
   auto stampStill = [&] {
+    if (whileReading) whileReading();
     const auto after = StampOpen(file.get());
     return after && *after == before;
   };
@@ -456,9 +384,6 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
     }
   } else {
     bytes = StorageFor(previous, expected);
-#ifndef _WIN32
-    ReadInParts(file.get(), bytes, expected);
-#endif
   }
   if (!ended && !ReadToEnd(file.get(), bytes)) {
     reason = std::strerror(errno);
@@ -471,13 +396,53 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
 }  // namespace
 
 std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot,
-                                          FileBytes* previous) {
+                                          FileBytes* previous,
+                                          const std::function<void()>& whileReading) {
   try {
-    return ReadInMemory(path, whyNot, previous);
+    return ReadInMemory(path, whyNot, previous, whileReading);
   } catch (const std::bad_alloc&) {
     if (whyNot != nullptr) *whyNot = kTooLargeForMemory;
     return std::nullopt;
   }
+}
+
+std::optional<FileContents> ReadSteadily(const std::string& path, std::string* whyNot,
+                                         FileBytes* previous, const SteadyReadHooks& hooks) {
+  // A copy over the file, say, takes a few milliseconds to some tens: the
+  // pauses between tries, 5, 10, 20 and 40 ms, let one finish.
+  constexpr int kTries = 5;
+  constexpr std::int64_t kQuietNs = 50'000'000;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5 << (attempt - 1)));
+    // `previous` may have lent its storage to a try that failed.
+    FileBytes* earlier = attempt == 0 ? previous : nullptr;
+    auto contents = ReadWholeFile(path, whyNot, earlier, hooks.whileReading);
+    if (!contents) return contents;
+    if (!contents->stampKept) continue;
+    // Emptied, and its old bytes still held: a file being truncated, as a
+    // copy over it does first.
+    if (contents->stamp.size == 0 && contents->stamp.allocated != 0) continue;
+    const std::int64_t nowNs = hooks.clock ? hooks.clock() : NowNs();
+    if (nowNs - contents->stamp.changedNs >= kTimestampGranularityNs) return contents;
+    // Changed so recently that a change in the same tick of the file
+    // system's clock may have left the stamp as it was, or that a writer may
+    // be between two of its steps: the bytes must read the same once more,
+    // once the file has been left alone a while. (A copy over a file of 26 MB
+    // left it empty for more than 10 ms while the old bytes were freed.)
+    const std::int64_t quietNs = contents->stamp.changedNs + kQuietNs - nowNs;
+    if (quietNs > 0) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(quietNs, kQuietNs)));
+    }
+    FileBytes& held = contents->matchesPrevious ? *earlier : contents->bytes;
+    const bool empty = held.size() == 0;  // compared by its size alone
+    const auto again = ReadWholeFile(path, nullptr, empty ? nullptr : &held, hooks.whileReading);
+    if (again && again->stampKept && again->stamp == contents->stamp &&
+        (empty ? again->bytes.size() == 0 : again->matchesPrevious)) {
+      return contents;
+    }
+  }
+  if (whyNot != nullptr) *whyNot = kKeptChanging;
+  return std::nullopt;
 }
 
 #ifdef _WIN32

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct FileStamp {
   // Last change of the contents or the inode, set by the file system itself
   // at every change (the inode-change time): no one can set it by hand.
   std::int64_t changedNs = 0;
+  // Bytes of storage the file system holds for it, where it tells (0
+  // otherwise): they change while a file is written or truncated.
+  std::uint64_t allocated = 0;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
@@ -33,13 +37,7 @@ std::optional<FileStamp> StampOf(const std::string& path);
 // True when a regular file, or a link to one, is at `path`.
 inline bool IsRegularFile(const std::string& path) { return StampOf(path).has_value(); }
 
-// Asks for the memory of `size` bytes at `data` to be backed by large pages
-// where the system has them; advice only, which changes nothing else.
-void AdviseLargePages(void* data, std::size_t size);
-
-// A whole file's bytes. The storage is not cleared before it is filled, and
-// a large one is asked to be backed by large memory pages: filling a 100 MB
-// buffer of small pages costs several times more than reading the file.
+// A whole file's bytes. The storage is not cleared before it is filled.
 class FileBytes {
  public:
   FileBytes() = default;
@@ -84,8 +82,34 @@ inline constexpr std::string_view kTooLargeForMemory = "File too large for memor
 // the file's bytes match it they are only compared; if all of them match,
 // `matchesPrevious` is set and `previous` is left as it was. Otherwise its storage may
 // be taken for the new bytes, and it must no longer be relied on.
+// `whileReading`, when given, is called once the bytes are in, before the
+// stamp is looked at again: a test changes the file there.
 std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot = nullptr,
-                                          FileBytes* previous = nullptr);
+                                          FileBytes* previous = nullptr,
+                                          const std::function<void()>& whileReading = nullptr);
+
+// Coarsest timestamp step of common file systems (FAT keeps two seconds): a
+// file changed more recently than this may change again without its stamp
+// moving.
+inline constexpr std::int64_t kTimestampGranularityNs = 2'000'000'000;
+
+// The reason ReadSteadily gives for a file that changed during every try.
+inline constexpr std::string_view kKeptChanging = "kept changing while it was read";
+
+struct SteadyReadHooks {
+  std::function<std::int64_t()> clock;  // NowNs when not given
+  std::function<void()> whileReading;   // as for ReadWholeFile
+};
+
+// ReadWholeFile of a file that holds still while it is read: the bytes of a
+// read whose stamp was the same after it as before, and, for a file changed
+// within kTimestampGranularityNs, whose bytes read the same once more. A
+// file that moves during each of a few tries, over some 75 ms, gives
+// nullopt with kKeptChanging as the reason. `previous` is as for
+// ReadWholeFile.
+std::optional<FileContents> ReadSteadily(const std::string& path, std::string* whyNot = nullptr,
+                                         FileBytes* previous = nullptr,
+                                         const SteadyReadHooks& hooks = {});
 
 // Empty when the regular file at `path` can be opened for reading; otherwise
 // the reason, as for ReadWholeFile.

@@ -47,20 +47,9 @@ class FileText {
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
-// The same check without the instructions that only some processors have,
-// which IsValidUtf8 takes where the processor has them: for tests to hold
-// both against the rules on any machine.
-bool IsValidUtf8Portable(std::string_view bytes);
-
-// IsValidUtf8 of the bytes checked in `parts` parts, as a large text is,
-// whatever their number: side by side, each on a thread of its own, or one
-// after the other on this thread, for tests to split many small texts.
-bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts, bool sideBySide);
-
-// The UTF-8 text of a UTF-16 file's bytes (its mark first: FF FE little-
-// endian, otherwise big-endian) by the portable conversion; FileText may
-// take more at a time where the processor allows. For the tests.
-std::string Utf16FileToUtf8Portable(std::string_view bytes);
+// The same, sequence by sequence: the plain form that IsValidUtf8 is held
+// equal to.
+bool IsValidUtf8Plain(std::string_view bytes);
 
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it
 // is ill-formed (or cut short). `s` must not be empty.
@@ -76,11 +65,6 @@ std::optional<std::string> Utf8ToCp1251(std::string_view text);
 
 // The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes);
-
-// The longest prefix of `text` (held in `encoding`) that is at most `limit`
-// units of the file long and ends on a character boundary. Units are bytes for
-// Windows-1251 and UTF-8 files and 16-bit units for UTF-16 files.
-std::string_view CutToUnits(std::string_view text, TextEncoding encoding, std::size_t limit);
 
 // The UTF-8 form of a text held in `encoding`.
 std::string ToUtf8(std::string_view text, TextEncoding encoding);

@@ -1,0 +1,139 @@
+// The rules of a word file's lines, names and values, case by case.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/NameMap.h"
+#include "engine/WordFileRules.h"
+
+namespace rugo {
+namespace {
+
+using Kind = WordFileLine::Kind;
+
+TEST(WordFileRules, ClassifiesALine) {
+  struct Case {
+    std::string line;
+    Kind kind;
+    std::string name;
+    std::string value;
+    bool hasValue;
+  };
+  const std::vector<Case> cases = {
+      {"", Kind::Blank, "", "", false},
+      {" \t\x0B\x0C\x1A ", Kind::Blank, "", "", false},
+      {"[ Sec ]", Kind::Section, "Sec", "", false},
+      {"[T]x]", Kind::Section, "T]x", "", false},
+      {"[a[b]", Kind::Section, "a[b", "", false},
+      {"[[c]]", Kind::Section, "[c]", "", false},
+      {"[]", Kind::Section, "", "", false},
+      {"  [S]k=v", Kind::Section, "S", "", false},
+      {std::string("[a\0b]", 5), Kind::Section, "a", "", false},
+      {"[open", Kind::Key, "[open", "", false},
+      {"[k=v", Kind::Key, "[k", "v", true},
+      {"; c=1", Kind::Comment, "", "", false},
+      {"#b=2", Kind::Key, "#b", "2", true},
+      {"a=b=c", Kind::Key, "a", "b=c", true},
+      {"=V", Kind::Key, "", "V", true},
+      {"  key  =  \" V \"  ", Kind::Key, "key", "\" V \"", true},
+      {"a=V ; x", Kind::Key, "a", "V ; x", true},
+      {"alone", Kind::Key, "alone", "", false},
+      {std::string("a=V\0W", 5), Kind::Key, "a", "V", true},
+      {std::string("k\0x=V", 5), Kind::Key, "k", "V", true},
+      {"\xA0k=v", Kind::Key, "\xA0k", "v", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    const WordFileLine line = ClassifyLine(c.line);
+    EXPECT_EQ(line.kind, c.kind);
+    EXPECT_EQ(line.name, c.name);
+    EXPECT_EQ(line.value, c.value);
+    EXPECT_EQ(line.hasValue, c.hasValue);
+  }
+}
+
+TEST(WordFileRules, UnquotesAndCutsAValue) {
+  const std::vector<std::pair<std::string, std::string>> quotes = {
+      {"\"V\"", "V"},         {"\" V \"", " V "}, {"'V'", "V"},   {"\"A\"B\"", "A\"B"},
+      {"\"\"v\"\"", "\"v\""}, {"\"\"", ""},       {"\"V", "\"V"}, {"V\"", "V\""},
+      {"'V\"", "'V\""},       {"\"", "\""},
+  };
+  for (const auto& [value, unquoted] : quotes) EXPECT_EQ(StripQuotes(value), unquoted) << value;
+  const std::string inner(2047, 'x');
+  EXPECT_EQ(ReturnedValue("\"" + inner + "\"", TextEncoding::Utf8), inner);
+  EXPECT_EQ(ReturnedValue(inner + "yz", TextEncoding::Cp1251), inner);
+  // A two-byte character at units 2047 and 2048 is left out whole.
+  const std::string cut = std::string(2046, 'x') + "\xD0\xB1";
+  EXPECT_EQ(ReturnedValue(cut, TextEncoding::Utf8), std::string(2046, 'x'));
+  EXPECT_EQ(ReturnedValue(cut, TextEncoding::Utf16), cut);
+}
+
+TEST(WordFileRules, CountsLineEndsAsAnEditorDoes) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"", 0},    {"a", 0},      {"a\n", 1},  {"a\r\n", 1},
+      {"a\r", 1}, {"\r\r\n", 2}, {"\n\r", 2}, {"a\nb\r\nc\rd", 3},
+  };
+  for (const auto& [text, ends] : cases) {
+    EXPECT_EQ(CountLineEnds(text), ends) << testing::PrintToString(text);
+  }
+}
+
+TEST(WordFileRules, TellsASlotsSectionName) {
+  struct Case {
+    std::string name;
+    std::optional<std::pair<std::string, std::int64_t>> slot;
+  };
+  const std::vector<Case> cases = {
+      {"1.2", std::pair<std::string, std::int64_t>{"1", 2}},
+      {"a.b.3", std::pair<std::string, std::int64_t>{"a.b", 3}},
+      {".7", std::pair<std::string, std::int64_t>{"", 7}},
+      {"1.2147483648", std::pair<std::string, std::int64_t>{"1", 2147483648}},
+      {"1.0", std::nullopt},
+      {"1.02", std::nullopt},
+      {"1.+2", std::nullopt},
+      {"1.", std::nullopt},
+      {"12", std::nullopt},
+      {"1.2147483649", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto slot = SlotOfName(c.name);
+    ASSERT_EQ(slot.has_value(), c.slot.has_value()) << c.name;
+    if (slot) {
+      EXPECT_EQ(std::pair(std::string(slot->size), slot->slot), *c.slot) << c.name;
+    }
+  }
+}
+
+TEST(WordFileRules, NamesMatchWithoutRegardToAsciiCaseAndTheFirstOccurrenceWins) {
+  EXPECT_TRUE(NamesEqual("Config", "cONFIG"));
+  EXPECT_FALSE(NamesEqual("\xD0\x90", "\xD0\xB0"));  // Cyrillic А and а: byte for byte
+  EXPECT_FALSE(NamesEqual("a@", "a`"));
+  // Names that match share a hash, whatever bytes the others hold.
+  std::mt19937 random(5);
+  const std::string alphabet = "aAzZ@`[{.1 \x80\xC0";
+  for (int i = 0; i < 20000; ++i) {
+    std::string one;
+    const std::size_t length = random() % 20;
+    for (std::size_t at = 0; at < length; ++at) one += alphabet[random() % alphabet.size()];
+    std::string other = one;
+    for (char& c : other) {
+      if (random() % 2 == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    ASSERT_TRUE(NamesEqual(one, other));
+    ASSERT_EQ(NameHash(one), NameHash(other)) << one << " " << other;
+  }
+  NameMap<std::size_t> firsts;
+  const std::vector<std::string> names = {"a", "B", "A", "b", "c", "a"};
+  std::vector<std::size_t> counts;
+  counts.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    counts.push_back(FirstOccurrence(firsts, names[i], i));
+  }
+  EXPECT_EQ(counts, (std::vector<std::size_t>{0, 1, 0, 1, 4, 0}));
+}
+
+}  // namespace
+}  // namespace rugo
