@@ -249,83 +249,61 @@ TEST(WordFileCheck, AssumesWhatTheReaderReturns) {
   EXPECT_GT(assumptions, 2 * files.size());
 }
 
-TEST(WordFileCheck, FindsTheSameInAnyNumberOfParts) {
-  std::vector<std::pair<std::string, std::string>> files = {
-      {"check-problems.ini", test::ReadBytes(RUGO_TEST_DATA "/check-problems.ini")},
-      {"sample word file", test::ReadBytes(RUGO_SAMPLE_WORD_FILE)},
+// A file whose line ends fall on every side of the 4 KB block boundaries,
+// each followed by a line with a finding: the lines reported must be those
+// counted as the file is made, an editor's count (CRLF, LF and a lone CR each
+// end one line).
+TEST(WordFileCheck, NumbersLinesAsAnEditorDoesAcrossBlockBoundaries) {
+  constexpr std::size_t kBlock = 4096;
+  std::string file;
+  std::size_t lines = 0;  // complete lines in `file`
+  auto add = [&](const std::string& line, const std::string& end) {
+    file += line + end;
+    lines += end == "\r\r\n" ? 2 : 1;
   };
-  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    files.emplace_back("mixed file " + std::to_string(seed), MixedWordFile(seed));
-  }
-  // Files of many findings of each kind, more than are shown, spread over
-  // every part: the later [config] sections and sizes repeat the first.
-  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-    std::string joined;
-    for (std::uint32_t file = 0; file < 40; ++file) joined += MixedWordFile(seed * 100 + file);
-    files.emplace_back("mixed files joined " + std::to_string(seed), joined);
-  }
-  // Large slots, checked in chunks when their fragment keys come in order
-  // and in one walk when not: keys out of order, repeated or named, counts
-  // first or not, repeated, and fragments with every finding they can have.
-  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
-    std::mt19937 random(seed);
-    auto chance = [&](unsigned percent) { return random() % 1000 < percent; };
-    std::string file = "[config]\ncount=1\n[1]\nname=One\ncount=2\n";
-    for (int slot = 1; slot <= 2; ++slot) {
-      file += "[1." + std::to_string(slot) + "]\n";
-      const int fragments = 300 + static_cast<int>(random() % 3000);
-      const bool countFirst = !chance(200);
-      if (countFirst)
-        file += chance(100) ? "count=x\n" : "count=" + std::to_string(fragments - 50) + "\n";
-      for (int n = 1; n <= fragments; ++n) {
-        if (chance(3)) continue;  // missing
-        int key = n;
-        if (chance(seed % 3 == 0 ? 2 : 0))
-          key = n - 1 - static_cast<int>(random() % 5);  // out of order
-        if (chance(seed % 4 == 0 ? 1 : 0)) file += "extra=1\n";
-        if (chance(2)) file += "COUNT=7\n";
-        if (chance(2)) file += "\n; comment\r\n";
-        if (chance(5)) {
-          file += std::to_string(key) + "\n";  // no '='
-        } else if (chance(5)) {
-          file += std::to_string(key) + "= blank \n";
-        } else if (chance(2)) {
-          file += std::to_string(key) + "=" + std::string(300, 'x') + "\n";  // cut
-        } else {
-          file += std::to_string(key) + "=f" + std::to_string(n % 7) + "\n";
-        }
-      }
-      if (!countFirst) file += "count=" + std::to_string(fragments) + "\n";
-    }
-    files.emplace_back("large slots " + std::to_string(seed), file);
-  }
-  {
-    // A slot whose keys start again halfway, at the line where its second
-    // chunk of three parts starts: each chunk's keys are in order, but not
-    // the second's after the first's.
-    std::string keys;
-    for (int n = 1; n <= 500; ++n) keys += std::to_string(n) + "=x\n";
-    std::string file = "[config]\ncount=1\n[1]\nname=One\ncount=1\n[1.1]\ncount=9\n" + keys + keys;
-    file += "[filler]\n" + std::string(keys.size() - 60, ';') + "\n";
-    files.emplace_back("large slot starting again", file);
-  }
-  for (const auto& [what, bytes] : files) {
-    SCOPED_TRACE(what);
-    const auto asOne = CheckWordFile(bytes, 1);
-    // Large slots in more chunks too, for more places where one chunk's
-    // keys follow another's.
-    std::vector<std::size_t> partCounts = {2, 3, 5, 17};
-    if (what.starts_with("large slots")) partCounts.push_back(40);
-    for (const std::size_t parts : partCounts) {
-      SCOPED_TRACE(std::to_string(parts) + " parts");
-      const auto inParts = CheckWordFile(bytes, parts);
-      ASSERT_EQ(inParts.size(), asOne.size());
-      for (std::size_t i = 0; i < asOne.size(); ++i) {
-        EXPECT_EQ(inParts[i].line, asOne[i].line) << i;
-        EXPECT_EQ(inParts[i].message, asOne[i].message) << i;
-      }
+  // A comment line whose last line end byte lies at `last`, then `next`;
+  // gives the line number of `next`.
+  const char* const kEnds[] = {"\n", "\r\n", "\r", "\r\r\n"};
+  std::size_t block = 0;
+  std::size_t variant = 0;
+  auto afterBoundary = [&](const std::string& next) {
+    const std::string end = kEnds[variant % 4];
+    // The LF (or lone CR) at a block's last byte, or at the next block's
+    // first, by turns.
+    const std::size_t last = (++block) * kBlock - (variant / 4 % 2 == 0 ? 1 : 0);
+    ++variant;
+    add(";" + std::string(last + 1 - end.size() - file.size() - 1, 'x'), end);
+    add(next, "\n");
+    return lines;
+  };
+  std::vector<Report> expected;
+  add("[config]", "\n");
+  add("count=0", "\n");
+  add("[a]", "\n");
+  expected.emplace_back(lines, "section [a] is not reached by any size");
+  add("k=1", "\n");
+  const std::size_t firstKey = lines;
+  std::size_t firstHidden = 0;
+  for (int i = 0; i < 60; ++i) {
+    const std::size_t line = afterBoundary("k=1");
+    if (i < 50) {
+      expected.emplace_back(line, "key 'k' repeats the one at line " + std::to_string(firstKey) +
+                                      " and is ignored");
+    } else if (i == 50) {
+      firstHidden = line;
     }
   }
+  const std::size_t header = afterBoundary("[b]");
+  expected.emplace_back(header, "section [b] is not reached by any size");
+  for (int i = 0; i < 30; ++i) {
+    expected.emplace_back(afterBoundary("[b]"), "section [b] repeats the one at line " +
+                                                    std::to_string(header) +
+                                                    "; everything under it is ignored");
+  }
+  expected.emplace_back(firstHidden, "... and 10 more like this (repeated keys)");
+  // Every way of ending a line met every place at a boundary.
+  ASSERT_GE(variant, 32U);
+  EXPECT_EQ(Reports(file), expected);
 }
 
 }  // namespace
