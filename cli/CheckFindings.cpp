@@ -21,6 +21,8 @@ constexpr const char* kKindNames[] = {
     "fragments without '='",
     "fragment counts that do not match",
     "fragments with blanks dropped",
+    "values with control characters",
+    "lines in UTF-8",
 };
 static_assert(std::size(kKindNames) == kFindingKinds);
 
@@ -74,8 +76,8 @@ void FindingLog::ReportAll(std::string_view text,
   offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
   const std::vector<std::size_t> lines = LinesOf(text, offsets);
   const auto lineOf = [&](std::size_t offset) {
-    return lines[static_cast<std::size_t>(
-        std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin())];
+    return lines[static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), offset) -
+                                          offsets.begin())];
   };
 
   for (Entry& entry : entries_) {
@@ -86,9 +88,9 @@ void FindingLog::ReportAll(std::string_view text,
     report(Finding{lineOf(entry.at), std::move(message.text)});
   }
   for (const std::size_t k : dropped) {
-    report(Finding{lineOf(tallies_[k].firstDropped),
-                   "... and " + std::to_string(tallies_[k].dropped) + " more like this (" +
-                       kKindNames[k] + ")"});
+    report(
+        Finding{lineOf(tallies_[k].firstDropped), "... and " + std::to_string(tallies_[k].dropped) +
+                                                      " more like this (" + kKindNames[k] + ")"});
   }
 }
 

@@ -33,8 +33,10 @@ enum class FindingKind : std::uint8_t {
   FragmentNoEquals,
   FragmentCount,
   Blanks,
+  Control,
+  Utf8Line,
 };
-inline constexpr std::size_t kFindingKinds = 14;
+inline constexpr std::size_t kFindingKinds = 16;
 inline constexpr std::size_t kShownPerKind = 50;
 
 // How many lines end in text[from ... to), as an editor counts them: an LF,

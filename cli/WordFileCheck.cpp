@@ -75,6 +75,97 @@ std::string Ranges(const std::vector<Range>& ranges) {
 
 bool IsCount(std::string_view name) { return NamesEqual(name, "count"); }
 
+// The bytes beyond ASCII of a text as UTF-8 sees them: well-formed
+// sequences, and runs of bytes that are not.
+struct Utf8Tally {
+  std::size_t good = 0;
+  std::size_t badRuns = 0;
+  std::size_t firstBad = static_cast<std::size_t>(-1);  // offset of the first byte not UTF-8
+
+  // UTF-8 with characters beyond ASCII.
+  bool IsUtf8() const { return good > 0 && badRuns == 0; }
+};
+
+// Calls visit(begin, tally) for each line of `text` (ended by CR or LF),
+// with the offset of its first byte and the tally of its bytes.
+template <class Visit>
+void EachLineTally(std::string_view text, Visit&& visit) {
+  Utf8Tally line;
+  std::size_t begin = 0;
+  bool inBadRun = false;
+  for (std::size_t i = 0; i <= text.size();) {
+    if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+      if (i > begin) visit(begin, static_cast<const Utf8Tally&>(line));
+      line = Utf8Tally();
+      begin = ++i;
+      inBadRun = false;
+    } else if (static_cast<unsigned char>(text[i]) < 0x80) {
+      inBadRun = false;
+      ++i;
+    } else if (const std::size_t length = Utf8SequenceLength(text.substr(i)); length > 0) {
+      ++line.good;
+      inBadRun = false;
+      i += length;
+    } else {
+      line.firstBad = std::min(line.firstBad, i);
+      line.badRuns += !inBadRun;
+      inBadRun = true;
+      ++i;
+    }
+  }
+}
+
+// The characters that the program does not show as they are: C0 controls
+// but the tab, DEL and the C1 controls it shows as boxes, the direction
+// controls that reorder the text around them, and the line and paragraph
+// separators.
+enum class Unshown : std::uint8_t { None, Control, Direction, LineSeparator, ParagraphSeparator };
+Unshown UnshownKind(char32_t c) {
+  if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F)) return Unshown::Control;
+  if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) return Unshown::Direction;
+  if (c == 0x2028) return Unshown::LineSeparator;
+  if (c == 0x2029) return Unshown::ParagraphSeparator;
+  return Unshown::None;
+}
+
+// The first character of `value` (held in `encoding`) that the program
+// does not show as it is, or nullopt.
+std::optional<char32_t> FirstUnshown(std::string_view value, TextEncoding encoding) {
+  // Mostly there is none: only C0 controls and DEL, and in UTF-8 the lead
+  // bytes C2 and E2 of the others, are looked at closer.
+  const bool utf8 = encoding != TextEncoding::Cp1251;
+  const auto suspect = [&](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && b != '\t') || b == 0x7F || (utf8 && (b == 0xC2 || b == 0xE2));
+  };
+  if (std::none_of(value.begin(), value.end(), suspect)) return std::nullopt;
+  for (std::size_t i = 0; i < value.size();) {
+    const auto b = static_cast<unsigned char>(value[i]);
+    char32_t c = b;
+    std::size_t length = 1;
+    if (!utf8 && b >= 0x80) {
+      c = 0x10000;  // a Windows-1251 letter or sign
+    } else if (b >= 0x80) {
+      // The text of a UTF-8 or UTF-16 file is well-formed UTF-8.
+      length = std::max<std::size_t>(1, Utf8SequenceLength(value.substr(i)));
+      c = length == 2   ? (b & 0x1Fu) << 6 | (value[i + 1] & 0x3Fu)
+          : length == 3 ? (b & 0x0Fu) << 12 | (value[i + 1] & 0x3Fu) << 6 | (value[i + 2] & 0x3Fu)
+                        : 0x10000;
+    }
+    if (UnshownKind(c) != Unshown::None) return c;
+    i += length;
+  }
+  return std::nullopt;
+}
+
+// "U+001B".
+std::string CodePoint(char32_t c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "U+";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+  return out;
+}
+
 // What the program makes of a section: which of its keys it reads.
 enum class Role : std::uint8_t { Unreached, Config, Size, Slot };
 
@@ -154,28 +245,7 @@ class Checker {
   // nothing else is worth checking.
   bool CheckEncoding() {
     if (document_.Encoding() == TextEncoding::Cp1251) {
-      // Mostly UTF-8 is more of its characters beyond ASCII well-formed than
-      // not; in a Windows-1251 text hardly any are.
-      std::size_t firstBad = text_.size();
-      std::size_t good = 0;
-      std::size_t bad = 0;
-      for (std::size_t i = 0; i < text_.size();) {
-        if (static_cast<unsigned char>(text_[i]) < 0x80) {
-          ++i;
-        } else if (const std::size_t length = Utf8SequenceLength(text_.substr(i)); length > 0) {
-          ++good;
-          i += length;
-        } else {
-          firstBad = std::min(firstBad, i);
-          ++bad;
-          ++i;
-        }
-      }
-      if (good > bad) {
-        log_.Report(firstBad, Kind::Once,
-                    Message("the file is read as Windows-1251 because of the byte at line ",
-                            firstBad, ", which is not valid UTF-8"));
-      }
+      CheckCp1251Text();
       return true;
     }
     if (document_.Encoding() != TextEncoding::Utf8) return true;
@@ -188,8 +258,7 @@ class Checker {
     for (int parity = 0; parity < 2; ++parity) {
       if (places >= 4 && 5 * zeros[parity] >= 2 * places && 20 * zeros[1 - parity] < places) {
         log_.Report(0, Kind::Once,
-                    std::string("the file looks like UTF-16 ") +
-                        (parity == 1 ? "little" : "big") +
+                    std::string("the file looks like UTF-16 ") + (parity == 1 ? "little" : "big") +
                         "-endian without a byte-order mark, and is read as UTF-8 with a NUL in "
                         "every other byte; save it with a byte-order mark, or as UTF-8 (nothing "
                         "else is checked)");
@@ -197,6 +266,36 @@ class Checker {
       }
     }
     return true;
+  }
+
+  // Reports UTF-8 in a file read as Windows-1251, where its letters come
+  // out garbled: a UTF-8 file read so because of a few bytes that are not
+  // UTF-8, or else each line that is UTF-8 among Windows-1251 ones.
+  void CheckCp1251Text() {
+    Utf8Tally all;
+    std::size_t utf8Lines = 0;
+    EachLineTally(text_, [&](std::size_t, const Utf8Tally& line) {
+      all.good += line.good;
+      all.badRuns += line.badRuns;
+      all.firstBad = std::min(all.firstBad, line.firstBad);
+      utf8Lines += line.IsUtf8();
+    });
+    // In a Windows-1251 text hardly any bytes beyond ASCII make well-formed
+    // UTF-8, and each word of its letters is a run of bytes that do not.
+    if (all.good > all.badRuns) {
+      Report(all.firstBad, Kind::Once,
+             Message("the file is read as Windows-1251 because of the byte at line ", all.firstBad,
+                     ", which is not valid UTF-8"));
+      return;
+    }
+    if (utf8Lines == 0) return;
+    EachLineTally(text_, [&](std::size_t begin, const Utf8Tally& line) {
+      if (line.IsUtf8()) {
+        Report(begin, Kind::Utf8Line,
+               "this line is UTF-8 in a file read as Windows-1251: its letters come out "
+               "garbled");
+      }
+    });
   }
 
   // The roles of the sections, from the counts alone: the size count, the
@@ -298,6 +397,7 @@ class Checker {
         Report(size.header, Kind::NoName, label + " has no name");
       } else {
         CheckCut(*name);
+        CheckShown(*name, "name of " + label);
       }
     }
     const Count count = AssumedCount(size, CountOf(countKey));
@@ -375,6 +475,7 @@ class Checker {
     }
     CheckCut(key);
     CheckBlanks(key);
+    CheckShown(key, "fragment " + IntToStr(n));
     return true;
   }
 
@@ -458,15 +559,15 @@ class Checker {
   }
 
   void ReportUnread(const WordFileLine& key) {
-    Report(key.begin, Kind::UnreadKey, [&] { return "key '" + Text(key.name) + "' is never read"; });
+    Report(key.begin, Kind::UnreadKey,
+           [&] { return "key '" + Text(key.name) + "' is never read"; });
   }
 
   // Says what a count that falls back to its default does.
   void ReportBadCount(const Count& count, const std::string& what, std::int32_t fallback,
                       const std::string& consequence) {
-    const std::string problem = count.key->hasValue
-                                    ? " " + Quoted(count.key->value) + " is not a number"
-                                    : " has no '='";
+    const std::string problem =
+        count.key->hasValue ? " " + Quoted(count.key->value) + " is not a number" : " has no '='";
     Report(count.key->begin, Kind::BadCount,
            what + problem + "; " + std::to_string(fallback) + " is used" + consequence);
   }
@@ -480,6 +581,21 @@ class Checker {
              "value of '" + Text(key.name) + "' is longer than " + std::to_string(kMaxValueUnits) +
                  " characters and is cut");
     }
+  }
+
+  // Reports a value holding a character that the program does not show as
+  // it is; `what` names the value.
+  void CheckShown(const WordFileLine& key, const std::string& what) {
+    const auto c = FirstUnshown(document_.Returned(key), document_.Encoding());
+    if (!c) return;
+    const Unshown kind = UnshownKind(*c);
+    const char* name = kind == Unshown::Direction            ? "direction control"
+                       : kind == Unshown::LineSeparator      ? "line separator"
+                       : kind == Unshown::ParagraphSeparator ? "paragraph separator"
+                                                             : "control character";
+    Report(key.begin, Kind::Control,
+           what + " holds the " + name + " " + CodePoint(*c) + ": the program " +
+               (kind == Unshown::Direction ? "reorders the text around it" : "shows it as a box"));
   }
 
   void CheckBlanks(const WordFileLine& key) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +175,95 @@ TEST(WordFileCheck, ShowsFiftyOfAKindAndCountsTheRest) {
   EXPECT_EQ(reports.back(), Report(55, "... and 70 more like this (repeated keys)"));
 }
 
+// Table cases with findings in line order: each file and what the check
+// says of it.
+struct CheckCase {
+  const char* what;
+  std::string file;
+  std::vector<Report> expected;
+};
+
+void ExpectCases(std::span<const CheckCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Reports(c.file), c.expected);
+  }
+}
+
+TEST(WordFileCheck, NamesEveryEncodingDamageItSees) {
+  // Windows-1251 text of a size and a slot of several words.
+  const std::string cp1251 =
+      "[config]\r\ncount=1\r\n[1]\r\nname=\xCC\xE0\xEB\xFB\xE9\r\ncount=1\r\n[1.1]\r\ncount=3\r\n"
+      "1=\xEA\xEE\xF2 \xEB\xE5\xF1 \xEA\xEE\xF2 \xEB\xE5\xF1\r\n"
+      "2=\xEF\xE5\xF1 \xEB\xE8\xF1 \xEF\xE5\xF1 \xEB\xE8\xF1\r\n";
+  const std::string utf8Line = "3=\xD1\x91\xD0\xB6\xD0\xB8\xD0\xBA \xD0\xBA\xD0\xBE\xD1\x82\r\n";
+  const std::string kUtf8Line =
+      "this line is UTF-8 in a file read as Windows-1251: its letters come out garbled";
+  std::string manyUtf8Lines = "[config]\ncount=0\n; \xEA\xEE\xF2 \xEB\xE5\xF1 \xEF\xE5\xF1\n";
+  for (int i = 0; i < 60; ++i) manyUtf8Lines += "; \xD0\xB6\n";
+  for (int i = 0; i < 200; ++i) manyUtf8Lines += "; \xEA\xEE\xF2\n";
+  std::vector<Report> manyExpected;
+  for (std::size_t line = 4; line < 54; ++line) manyExpected.emplace_back(line, kUtf8Line);
+  manyExpected.emplace_back(54, "... and 10 more like this (lines in UTF-8)");
+  const CheckCase cases[] = {
+      {"a UTF-8 line added to a Windows-1251 file", cp1251 + utf8Line, {{10, kUtf8Line}}},
+      {"Windows-1251 text alone", cp1251 + "3=\xEA\r\n", {}},
+      {"more UTF-8 lines than are shown", manyUtf8Lines, manyExpected},
+      {"UTF-8 read as Windows-1251 for one encoded surrogate",
+       "[config]\ncount=1\n[1]\nname=\xD0\x90\xD0\x91\ncount=1\n[1.1]\n1=\xD0\xB0\xED\xA0\x80\n",
+       {{7,
+         "the file is read as Windows-1251 because of the byte at line 7, which is not "
+         "valid UTF-8"}}},
+  };
+  ExpectCases(cases);
+}
+
+TEST(WordFileCheck, WarnsOfControlCharactersInWhatTheProgramShows) {
+  const std::string head = "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=9\n";
+  const auto box = [](int n, const char* code) {
+    return "fragment " + std::to_string(n) + " holds the control character " + code +
+           ": the program shows it as a box";
+  };
+  const CheckCase cases[] = {
+      {"every kind of control",
+       head + "1=a\x1b[2Jb\n2=\x1b]0;title\x07\n3=a\x08\n4=\xC2\x9B"
+              "1m\n5=x\x7F\n6=a\x0B"
+              "b\n"
+              "7=\xE2\x80\xAE"
+              "abc\n8=\"\xE2\x81\xA6 \"\n9=a\xE2\x80\xA8"
+              "b\n",
+       {{8, box(1, "U+001B")},
+        {9, box(2, "U+001B")},
+        {10, box(3, "U+0008")},
+        {11, box(4, "U+009B")},
+        {12, box(5, "U+007F")},
+        {13, box(6, "U+000B")},
+        {14,
+         "fragment 7 holds the direction control U+202E: the program reorders the text "
+         "around it"},
+        {15,
+         "fragment 8 holds the direction control U+2066: the program reorders the text "
+         "around it"},
+        {16, "fragment 9 holds the line separator U+2028: the program shows it as a box"}}},
+      {"a size name",
+       "[config]\ncount=1\n[1]\nname=\"\x07\"\ncount=1\n[1.1]\n1=a\n",
+       {{4, "name of size 1 holds the control character U+0007: the program shows it as a box"}}},
+      {"tabs, text the program does not show, and letters near the controls",
+       head + "1=a\tb\n2=\xC2\xA0\xE2\x80\x94\xE2\x80\xA6\xE2\x81\xA0\n3\n4=\xE2\x80\xA9\n" +
+           "[2]\nname=\x1b\n",
+       {{7,
+         "[1.1] fragment count is 9 but fragments 3, 5-9 are missing: some presses add "
+         "nothing"},
+        {10, "fragment 3 has no '=': it reads as empty"},
+        {11, "fragment 4 holds the paragraph separator U+2029: the program shows it as a box"},
+        {12, "section [2] is not reached by any size"}}},
+      {"Windows-1251 has no C1 controls",
+       "[config]\ncount=1\n[1]\nname=\x9B\x85\ncount=1\n[1.1]\n1=\x98\x7F\n",
+       {{7, "fragment 1 holds the control character U+007F: the program shows it as a box"}}},
+  };
+  ExpectCases(cases);
+}
+
 // Word files of a few sizes and slots, in sections in random order, with
 // what makes reading them tricky: repeated sections and keys with other
 // values, names in other cases or with blanks, keys without '=', counts that
@@ -287,8 +377,8 @@ TEST(WordFileCheck, NumbersLinesAsAnEditorDoesAcrossBlockBoundaries) {
   for (int i = 0; i < 60; ++i) {
     const std::size_t line = afterBoundary("k=1");
     if (i < 50) {
-      expected.emplace_back(line, "key 'k' repeats the one at line " + std::to_string(firstKey) +
-                                      " and is ignored");
+      expected.emplace_back(
+          line, "key 'k' repeats the one at line " + std::to_string(firstKey) + " and is ignored");
     } else if (i == 50) {
       firstHidden = line;
     }
