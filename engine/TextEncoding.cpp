@@ -546,38 +546,6 @@ std::string SanitizeUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string_view CutToUnits(std::string_view text, TextEncoding encoding, std::size_t limit) {
-  // Every character takes at least as many bytes as units: a text of at
-  // most `limit` bytes is never cut.
-  if (encoding == TextEncoding::Cp1251 || text.size() <= limit) return text.substr(0, limit);
-  if (encoding == TextEncoding::Utf8) {
-    // A unit is a byte: the cut is at `limit`, or before the well-formed
-    // character that it would split. Such a character starts in the three
-    // bytes before the cut, at its last byte that is not a continuation byte
-    // (one of those is never inside another character). Walking every
-    // character of a 2,100-character fragment took a third of a press.
-    for (std::size_t start = limit; start > 0 && start + 3 > limit;) {
-      --start;
-      if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) continue;
-      const std::size_t length = Utf8SequenceLength(text.substr(start));
-      return text.substr(0, length != 0 && start + length > limit ? start : limit);
-    }
-    return text.substr(0, limit);
-  }
-  // UTF-8 and UTF-16 files are held as UTF-8: walk whole characters.
-  std::size_t bytes = 0;
-  std::size_t units = 0;
-  while (bytes < text.size()) {
-    std::size_t length = Utf8SequenceLength(text.substr(bytes));
-    if (length == 0) length = 1;  // an ill-formed byte counts as one byte of its own
-    const std::size_t cost = (encoding == TextEncoding::Utf16) ? (length == 4 ? 2 : 1) : length;
-    if (units + cost > limit) break;
-    units += cost;
-    bytes += length;
-  }
-  return text.substr(0, bytes);
-}
-
 std::string ToUtf8(std::string_view text, TextEncoding encoding) {
   return encoding == TextEncoding::Cp1251 ? Cp1251ToUtf8(text) : SanitizeUtf8(text);
 }

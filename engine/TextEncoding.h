@@ -77,11 +77,6 @@ std::optional<std::string> Utf8ToCp1251(std::string_view text);
 // The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes);
 
-// The longest prefix of `text` (held in `encoding`) that is at most `limit`
-// units of the file long and ends on a character boundary. Units are bytes for
-// Windows-1251 and UTF-8 files and 16-bit units for UTF-16 files.
-std::string_view CutToUnits(std::string_view text, TextEncoding encoding, std::size_t limit);
-
 // The UTF-8 form of a text held in `encoding`.
 std::string ToUtf8(std::string_view text, TextEncoding encoding);
 

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/WordFileOutline.h"
+
 namespace rugo {
 
-std::string_view StripQuotes(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    return value.substr(1, value.size() - 2);
-  }
-  return value;
-}
-
 WordFileDocument::WordFileDocument(FileBytes bytes)
-    : file_(std::move(bytes)), outline_(file_.Text()) {}
+    : file_(std::move(bytes)), sections_(file_.Text()) {}
+
+WordFileDocument::~WordFileDocument() = default;
+
+const WordFileOutline& WordFileDocument::Outline() const {
+  if (!outline_) outline_ = std::make_unique<WordFileOutline>(file_.Text());
+  return *outline_;
+}
 
 std::optional<std::string> WordFileDocument::InFileEncoding(std::string_view name) const {
   if (file_.Encoding() != TextEncoding::Cp1251) return std::string(name);
@@ -21,7 +22,7 @@ std::optional<std::string> WordFileDocument::InFileEncoding(std::string_view nam
 }
 
 std::string_view WordFileDocument::Returned(const WordFileLine& keyLine) const {
-  return CutToUnits(StripQuotes(keyLine.value), file_.Encoding(), kMaxValueUnits);
+  return ReturnedValue(keyLine.value, file_.Encoding());
 }
 
 std::optional<std::string> WordFileDocument::Find(std::string_view section,
@@ -29,21 +30,24 @@ std::optional<std::string> WordFileDocument::Find(std::string_view section,
   const auto sectionName = InFileEncoding(TrimBlanks(section));
   const auto keyName = InFileEncoding(TrimBlanks(key));
   if (!sectionName || !keyName) return std::nullopt;
-
-  const WordFileOutline::Section* found = outline_.FindSection(*sectionName);
-  if (found == nullptr) return std::nullopt;
-  const auto line = outline_.FindKey(*found, *keyName);
+  const auto found = sections_.FindSection(*sectionName);
+  if (!found) return std::nullopt;
+  const auto line = sections_.FindKey(*found, *keyName);
   if (!line || !line->hasValue) return std::nullopt;
   return ToUtf8(Returned(*line), file_.Encoding());
 }
 
 std::int64_t WordFileDocument::NextSlotSection(std::string_view size, std::int64_t from,
                                                std::int64_t last) const {
-  const auto slots = outline_.SlotSections(TrimBlanks(size));
-  const auto next = std::lower_bound(slots.begin(), slots.end(), from,
-                                     [](const WordFileOutline::SlotList::value_type& slot,
-                                        std::int64_t n) { return slot.first < n; });
-  return (next == slots.end() || next->first > last) ? last + 1 : next->first;
+  const std::string_view name = TrimBlanks(size);
+  if (!slotsOf_ || *slotsOf_ != name) {
+    slots_ = sections_.SlotSections(name);
+    slotsOf_ = name;
+  }
+  const auto next = std::lower_bound(
+      slots_.begin(), slots_.end(), from,
+      [](const SectionOutline::SlotSection& slot, std::int64_t n) { return slot.slot < n; });
+  return (next == slots_.end() || next->slot > last) ? last + 1 : next->slot;
 }
 
 }  // namespace rugo

@@ -1,25 +1,22 @@
-// One word file's text, parsed for look-ups.
+// One word file's text, and its outline for look-ups.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/FileSystem.h"
-#include "engine/NameMap.h"
+#include "engine/SectionOutline.h"
 #include "engine/TextEncoding.h"
-#include "engine/WordFileOutline.h"
+#include "engine/WordFileRules.h"
 
 namespace rugo {
 
-// The longest value, in the file's units, that a read returns.
-constexpr std::size_t kMaxValueUnits = 2047;
-
-// Removes one pair of matching outer quotes ('"' or '\'') from a value of at
-// least two bytes; any other value is returned as it is.
-std::string_view StripQuotes(std::string_view value);
+class WordFileOutline;
 
 // A word file's text and its outline. Look-ups extend the outline as far as
 // they need: not thread-safe.
@@ -28,13 +25,13 @@ class WordFileDocument {
   // Takes a file's bytes; any bytes at all are accepted.
   explicit WordFileDocument(FileBytes bytes);
   explicit WordFileDocument(std::string_view bytes) : WordFileDocument(FileBytes(bytes)) {}
+  ~WordFileDocument();
   WordFileDocument(const WordFileDocument&) = delete;
   WordFileDocument& operator=(const WordFileDocument&) = delete;
 
-  // The value of `key` in the first section named `section` (both trimmed and
-  // matched as NamesEqual says), UTF-8, unquoted and cut to kMaxValueUnits;
-  // nullopt when the section, the key or its '=' is missing. The first of
-  // repeated keys counts.
+  // The value of `key` in the section that counts for `section` (both UTF-8,
+  // trimmed and matched as NamesEqual says), UTF-8, as a read returns it;
+  // nullopt when the section, the key or its '=' is missing.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
   // The value of a key line as Find returns it, in the file's encoding.
@@ -52,14 +49,21 @@ class WordFileDocument {
 
   TextEncoding Encoding() const { return file_.Encoding(); }
   std::string_view Text() const { return file_.Text(); }
-  const WordFileOutline& Outline() const { return outline_; }
+  const SectionOutline& Sections() const { return sections_; }
+  // The outline the checker was written against, made when first asked for.
+  const WordFileOutline& Outline() const;
 
  private:
   // A requested name in the file's own encoding; nullopt when it cannot occur.
   std::optional<std::string> InFileEncoding(std::string_view name) const;
 
   FileText file_;
-  WordFileOutline outline_;  // of file_
+  SectionOutline sections_;  // of file_
+  mutable std::unique_ptr<WordFileOutline> outline_;
+  // The slot sections of the size asked for last, as NextSlotSection found
+  // them: the composer asks of one size again and again.
+  mutable std::optional<std::string> slotsOf_;
+  mutable std::vector<SectionOutline::SlotSection> slots_;
   FileBytes none_;
 };
 

@@ -7,36 +7,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/WordFileRules.h"
+
 #if defined(__SSE2__) && defined(__GNUC__)
 #define RUGO_LINES_SSE2 1
 #include <emmintrin.h>
 #endif
 
 namespace rugo {
-
-// Bytes that the reader strips around names and values: 0x09 ... 0x0D,
-// 0x1A and the space, as a table of bits, one look-up a byte (the compares
-// were six instructions for each byte of every trimmed end).
-constexpr std::uint64_t kBlankBits =
-    (std::uint64_t{0x1F} << 0x09) | (std::uint64_t{1} << 0x1A) | (std::uint64_t{1} << 0x20);
-constexpr bool IsBlank(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 64 && ((kBlankBits >> b) & 1) != 0;
-}
-
-// `text` without the blanks at its ends.
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline std::string_view
-TrimBlanks(std::string_view text) {
-  const char* p = text.data();
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlank(p[first])) ++first;
-  while (last > first && IsBlank(p[last - 1])) --last;
-  return {p + first, last - first};
-}
 
 // The offset of the first `c` in text[from ... to), or `to`.
 inline std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
@@ -46,79 +24,10 @@ inline std::size_t FindByte(std::string_view text, char c, std::size_t from, std
                         : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
 
-// `text` up to its first NUL byte.
-inline std::string_view CutAtNul(std::string_view text) {
-  return text.substr(0, FindByte(text, '\0', 0, text.size()));
-}
-
-struct WordFileLine {
-  enum class Kind {
-    Blank,    // nothing but blanks
-    Comment,  // first non-blank byte ';'
-    Section,  // "[name]"; `name` is the section name
-    Key,      // "key=value", or a key without '=' (`hasValue` false)
-  };
-  Kind kind = Kind::Blank;
-  std::string_view name;   // trimmed, cut at a NUL byte
-  std::string_view value;  // Key lines: trimmed, cut at a NUL byte, quotes still on
-  bool hasValue = false;
-  std::size_t lineNumber = 0;  // 1-based, counting line ends as an editor does
-  std::size_t begin = 0;       // offset of the line in the text
-  std::size_t end = 0;         // offset one past the line's last byte
-};
-
-// Classifies one line (without its line end). A key line, by far the most
-// common, is taken in one walk: its name (short) byte by byte up to '=' or
-// a NUL, its value with one search for a NUL. Trimming the line, then
-// searching it for '=' and each half for a NUL, took half as many
-// instructions again (rugo --check on 10 MB of small sections: 138 to 93
-// million in this function), and the check does it for every line.
-//
-// `mayHoldNul` false says the line holds no NUL byte, as LineCursor and
-// HeaderFinder tell: the name or value is then not searched for one, which
-// took a call to memchr for every line.
-//
-// Always inline: left to the compiler it was a call for every line, its
-// result copied out, 18 of the 344 million instructions of that check.
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline WordFileLine
-ClassifyLine(std::string_view line, bool mayHoldNul = true) {
-  WordFileLine result;
-  const char* p = line.data();
-  const std::size_t n = line.size();
-  std::size_t i = 0;
-  while (i < n && IsBlank(p[i])) ++i;
-  if (i == n) return result;
-  if (p[i] == '[') {
-    const std::string_view content = TrimBlanks(line.substr(i));
-    const std::size_t close = content.rfind(']');
-    if (close != std::string_view::npos && close > 0) {
-      result.kind = WordFileLine::Kind::Section;
-      const std::string_view name = content.substr(1, close - 1);
-      result.name = TrimBlanks(mayHoldNul ? CutAtNul(name) : name);
-      return result;
-    }
-  } else if (p[i] == ';') {
-    result.kind = WordFileLine::Kind::Comment;
-    return result;
-  }
-  result.kind = WordFileLine::Kind::Key;
-  std::size_t equals = i;
-  while (equals < n && p[equals] != '=' && p[equals] != '\0') ++equals;
-  std::size_t nameEnd = equals;
-  // A name cut at a NUL still ends at the '=' after it.
-  if (equals < n && p[equals] == '\0') equals = FindByte(line, '=', equals, n);
-  while (nameEnd > i && IsBlank(p[nameEnd - 1])) --nameEnd;
-  // Views made from the pointer: substr's range check and its call were a
-  // tenth of this function.
-  result.name = std::string_view(p + i, nameEnd - i);
-  if (equals == n) return result;
-  const std::size_t valueEnd = mayHoldNul ? FindByte(line, '\0', equals + 1, n) : n;
-  result.value = TrimBlanks(std::string_view(p + equals + 1, valueEnd - equals - 1));
-  result.hasValue = true;
-  return result;
+// ClassifyLine of a line that the walk below knows to hold no NUL byte, or
+// may hold one: the rules are the same either way.
+inline WordFileLine ClassifyLine(std::string_view line, bool /*mayHoldNul*/) {
+  return ClassifyLine(line);
 }
 
 // The line of `text` that starts at `begin`, classified, with its offsets.

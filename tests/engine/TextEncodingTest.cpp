@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/TextEncoding.h"
+#include "engine/WordFileRules.h"
 
 #ifdef _WIN32
 #include <windows.h>

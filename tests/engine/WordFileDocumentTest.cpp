@@ -98,12 +98,13 @@ TEST(WordFileDocument, KeyLookUpsInAnyOrderSeeFirstKeys) {
 
   // The first key line of each name, found line by line.
   std::map<std::string, std::optional<std::string>> first;
-  ForEachLine(text.substr(0, text.find("[2]")), [&](const WordFileLine& line) {
-    if (line.kind != WordFileLine::Kind::Key) return;
+  ForEachLine(text, 0, text.find("[2]"), [&](const WordFileLine& line) {
+    if (line.kind != WordFileLine::Kind::Key) return true;
     const std::string name(line.name);
-    if (first.contains(name)) return;
+    if (first.contains(name)) return true;
     first[name] =
         line.hasValue ? std::optional(std::string(StripQuotes(line.value))) : std::nullopt;
+    return true;
   });
   auto expected = [&](const std::string& key) {
     const auto found = first.find(key);
@@ -147,7 +148,7 @@ TEST(WordFileDocument, NextSlotSectionIsTheNextThatALookUpFinds) {
       for (std::int64_t from = 1; from <= 12; ++from) {
         std::int64_t expected = 13;
         for (std::int64_t j = from; j <= 12 && expected == 13; ++j) {
-          if (lookUps.Outline().FindSection(size + "." + std::to_string(j)) != nullptr) {
+          if (lookUps.Sections().FindSection(size + "." + std::to_string(j))) {
             expected = j;
           }
         }

@@ -1,0 +1,285 @@
+#include "engine/SectionOutline.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/IntConvert.h"
+
+namespace rugo {
+namespace {
+
+// Names asked for that the outline remembers, at most; past that it starts
+// again, so that a program that runs for days holds a bounded number.
+constexpr std::size_t kMostAsked = 4096;
+
+// Sections of at least this many bytes remember the keys asked of them: a
+// key near the end of a slot of a million fragments costs a search through
+// the slot, paid once.
+constexpr std::size_t kRememberedKeysFrom = std::size_t{64} << 10;
+
+constexpr char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// The name as NamesEqual sees it, for remembering it.
+std::string Lowered(std::string_view name) {
+  std::string lowered(name);
+  for (char& c : lowered) c = LowerAscii(c);
+  return lowered;
+}
+
+std::uint32_t Hash32(std::string_view name) { return static_cast<std::uint32_t>(NameHash(name)); }
+
+// Offset of the first `c` in text[from ... to), or `to`.
+std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
+  if (from >= to) return to;
+  const void* hit = std::memchr(text.data() + from, c, to - from);
+  return hit == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
+// Offset one past the last byte of the line that holds offset `at`.
+std::size_t LineEndFrom(std::string_view text, std::size_t at) {
+  while (at < text.size() && !IsLineEnd(text[at])) ++at;
+  return at;
+}
+
+// Offset of the first byte of the line at `at` if only blanks stand before
+// `at` on its line, or kNone.
+std::size_t LineStartBefore(std::string_view text, std::size_t at) {
+  while (at > 0 && IsBlank(text[at - 1]) && !IsLineEnd(text[at - 1])) --at;
+  return (at == 0 || IsLineEnd(text[at - 1])) ? at : SectionOutline::kNone;
+}
+
+// The first offset p in from ... to - key.size() where the bytes of `key`
+// (not empty) stand as NamesEqual matches them, or `to`: a search for the
+// key's first byte, in both cases when it is a letter, then a compare.
+std::size_t FindName(std::string_view text, std::string_view key, std::size_t from,
+                     std::size_t to) {
+  if (to < from + key.size()) return to;
+  const std::size_t stop = to - key.size() + 1;  // one past the last place the key fits
+  const char lower = LowerAscii(key.front());
+  const char upper = UpperAscii(key.front());
+  std::size_t nextLower = FindByte(text, lower, from, stop);
+  std::size_t nextUpper = lower == upper ? stop : FindByte(text, upper, from, stop);
+  for (;;) {
+    const std::size_t at = std::min(nextLower, nextUpper);
+    if (at >= stop) return to;
+    if (NamesEqual(text.substr(at, key.size()), key)) return at;
+    if (at == nextLower) nextLower = FindByte(text, lower, at + 1, stop);
+    if (at == nextUpper) nextUpper = FindByte(text, upper, at + 1, stop);
+  }
+}
+
+}  // namespace
+
+SectionOutline::SectionOutline(std::string_view text) : text_(text) {
+  // The first header tells where the headerless section ends.
+  WalkOn();
+}
+
+std::size_t SectionOutline::HeaderOffset(std::size_t i) const {
+  const auto high = static_cast<std::size_t>(
+      std::upper_bound(highSteps_.begin(), highSteps_.end(), i) - highSteps_.begin());
+  return (static_cast<std::uint64_t>(high) << 32) | offsetLow_[i];
+}
+
+SectionOutline::Header SectionOutline::HeaderAt(std::size_t at) const {
+  const std::size_t end = LineEndFrom(text_, at);
+  return {at, end, ClassifyLine(text_.substr(at, end - at)).name};
+}
+
+bool SectionOutline::WalkOn() const {
+  // Headers are the lines whose first non-blank byte is '[' and that hold a
+  // ']' later: the walk goes from one '[' to the next rather than through
+  // every line.
+  while (!walkedAll_) {
+    const std::size_t bracket = FindByte(text_, '[', walked_, text_.size());
+    if (bracket == text_.size()) {
+      walked_ = text_.size();
+      walkedAll_ = true;
+      break;
+    }
+    walked_ = bracket + 1;
+    const std::size_t begin = LineStartBefore(text_, bracket);
+    if (begin == kNone) continue;
+    const std::size_t end = LineEndFrom(text_, bracket);
+    const WordFileLine line = ClassifyLine(text_.substr(begin, end - begin));
+    walked_ = end;
+    if (line.kind != WordFileLine::Kind::Section) continue;
+    if (offsetLow_.empty()) {
+      // The lines before the first header: the headerless section, when one
+      // of them is a key line.
+      ForEachLine(text_, 0, begin, [&](const WordFileLine& before) {
+        if (before.kind == WordFileLine::Kind::Key) headless_ = before.begin;
+        return before.kind != WordFileLine::Kind::Key;
+      });
+    }
+    while ((static_cast<std::uint64_t>(begin) >> 32) > highSteps_.size()) {
+      highSteps_.push_back(offsetLow_.size());
+    }
+    offsetLow_.push_back(static_cast<std::uint32_t>(begin));
+    nameHash_.push_back(Hash32(line.name));
+    return true;
+  }
+  if (offsetLow_.empty() && headless_ == kNone) {
+    ForEachLine(text_, 0, text_.size(), [&](const WordFileLine& line) {
+      if (line.kind == WordFileLine::Kind::Key) headless_ = line.begin;
+      return line.kind != WordFileLine::Kind::Key;
+    });
+  }
+  return false;
+}
+
+void SectionOutline::WalkToEnd() const {
+  while (WalkOn()) {
+  }
+}
+
+std::size_t SectionOutline::SectionCount() const {
+  WalkToEnd();
+  return (headless_ != kNone ? 1 : 0) + offsetLow_.size();
+}
+
+SectionOutline::Section SectionOutline::SectionAt(std::size_t number) const {
+  const std::size_t first = headless_ != kNone ? 1 : 0;
+  // The section ends where the next header starts: that one must be walked.
+  while (offsetLow_.size() + first <= number + 1 && WalkOn()) {
+  }
+  const std::size_t next = number + 1 - first;
+  const std::size_t end = next < offsetLow_.size() ? HeaderOffset(next) : text_.size();
+  if (number < first) return Section{{}, 0, headless_, 0, end};
+  const Header header = HeaderAt(HeaderOffset(number - first));
+  return Section{header.name, number, header.begin, header.end, end};
+}
+
+std::size_t SectionOutline::FindWalked(std::string_view name) const {
+  const std::uint32_t hash = Hash32(name);
+  for (std::size_t i = 0; i < nameHash_.size(); ++i) {
+    if (nameHash_[i] == hash && NamesEqual(HeaderAt(HeaderOffset(i)).name, name)) return i;
+  }
+  return kNone;
+}
+
+std::optional<SectionOutline::Section> SectionOutline::FindSection(std::string_view name) const {
+  std::string lowered = Lowered(name);
+  if (const auto known = asked_.find(lowered); known != asked_.end()) {
+    if (known->second == kNone) return std::nullopt;
+    return SectionAt(known->second);
+  }
+  std::size_t number = kNone;
+  if (name.empty() && headless_ != kNone) {
+    number = 0;
+  } else {
+    std::size_t i = FindWalked(name);
+    const std::uint32_t hash = Hash32(name);
+    while (i == kNone && WalkOn()) {
+      const std::size_t last = offsetLow_.size() - 1;
+      if (nameHash_[last] == hash && NamesEqual(HeaderAt(HeaderOffset(last)).name, name)) i = last;
+    }
+    if (i != kNone) number = i + (headless_ != kNone ? 1 : 0);
+  }
+  if (asked_.size() >= kMostAsked) asked_.clear();
+  asked_.emplace(std::move(lowered), number);
+  if (number == kNone) return std::nullopt;
+  return SectionAt(number);
+}
+
+std::size_t SectionOutline::FirstOccurrenceOf(std::size_t number) const {
+  const std::size_t first = headless_ != kNone ? 1 : 0;
+  if (number < first) return number;
+  const std::string_view name = SectionAt(number).name;
+  if (name.empty() && first == 1) return 0;
+  if (byHash_.empty()) {
+    // Every header once, by the hash of its name and then in file order: the
+    // first header of a name is the first of its hash that has the name.
+    WalkToEnd();
+    byHash_.reserve(nameHash_.size());
+    for (std::size_t i = 0; i < nameHash_.size(); ++i) {
+      byHash_.push_back(static_cast<std::uint64_t>(nameHash_[i]) << 32 | i);
+    }
+    std::sort(byHash_.begin(), byHash_.end());
+  }
+  const std::uint64_t hash = Hash32(name);
+  for (auto at = std::lower_bound(byHash_.begin(), byHash_.end(), hash << 32);
+       at != byHash_.end() && (*at >> 32) == hash; ++at) {
+    const std::size_t i = *at & 0xFFFFFFFFu;
+    if (NamesEqual(HeaderAt(HeaderOffset(i)).name, name)) return i + first;
+  }
+  return number;
+}
+
+std::vector<SectionOutline::SlotSection> SectionOutline::SlotSections(std::string_view size) const {
+  WalkToEnd();
+  const std::size_t first = headless_ != kNone ? 1 : 0;
+  std::vector<SlotSection> slots;
+  for (std::size_t i = 0; i < offsetLow_.size(); ++i) {
+    const std::string_view name = HeaderAt(HeaderOffset(i)).name;
+    if (name.size() <= size.size() + 1 || name[size.size()] != '.' ||
+        !NamesEqual(name.substr(0, size.size()), size)) {
+      continue;
+    }
+    if (const auto slot = WrittenNumber(name.substr(size.size() + 1))) {
+      slots.push_back({*slot, i + first});
+    }
+  }
+  // Two headers of one slot have names that match: the first counts.
+  std::sort(slots.begin(), slots.end(), [](const SlotSection& a, const SlotSection& b) {
+    return a.slot != b.slot ? a.slot < b.slot : a.number < b.number;
+  });
+  slots.erase(std::unique(slots.begin(), slots.end(),
+                          [](const SlotSection& a, const SlotSection& b) { return a.slot == b.slot; }),
+              slots.end());
+  return slots;
+}
+
+std::optional<WordFileLine> SectionOutline::FindKey(const Section& section,
+                                                    std::string_view key) const {
+  const bool remember = section.end - section.begin >= kRememberedKeysFrom;
+  std::string asked;
+  if (remember) {
+    asked = std::to_string(section.number) + '\n' + Lowered(key);
+    if (const auto known = keysAsked_.find(asked); known != keysAsked_.end()) {
+      if (known->second == kNone) return std::nullopt;
+      const std::size_t end = LineEndFrom(text_, known->second);
+      WordFileLine line = ClassifyLine(text_.substr(known->second, end - known->second));
+      line.begin = known->second;
+      line.end = end;
+      return line;
+    }
+  }
+  // A headerless section starts at its first key line.
+  const std::size_t from = section.Headerless() ? section.header : section.begin;
+  std::optional<WordFileLine> found;
+  if (key.empty()) {
+    // Only a line with '=' first names the key "": line by line.
+    ForEachLine(text_, from, section.end, [&](const WordFileLine& line) {
+      if (line.kind == WordFileLine::Kind::Key && line.name.empty()) found = line;
+      return !found;
+    });
+  } else {
+    // The key line that counts is the first whose name is `key`; its name
+    // stands first on its line, after blanks only. Searching for the name's
+    // bytes rather than walking every line keeps a look-up in a slot of
+    // millions of fragments near the cost of reading it, and asks for no
+    // memory.
+    for (std::size_t at = FindName(text_, key, from, section.end); at < section.end;
+         at = FindName(text_, key, at + 1, section.end)) {
+      const std::size_t begin = LineStartBefore(text_, at);
+      if (begin == kNone) continue;
+      const std::size_t end = LineEndFrom(text_, at);
+      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin));
+      if (line.kind == WordFileLine::Kind::Key && NamesEqual(line.name, key)) {
+        line.begin = begin;
+        line.end = end;
+        found = line;
+        break;
+      }
+      at = end;  // no other name on this line
+    }
+  }
+  if (remember) {
+    if (keysAsked_.size() >= kMostAsked) keysAsked_.clear();
+    keysAsked_.emplace(std::move(asked), found ? found->begin : kNone);
+  }
+  return found;
+}
+
+}  // namespace rugo
