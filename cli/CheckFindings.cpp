@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/WordFileRules.h"
+
 namespace rugo {
 namespace {
 
@@ -35,7 +37,7 @@ std::vector<std::size_t> LinesOf(std::string_view text, const std::vector<std::s
   std::size_t counted = 0;  // the line ends before here are counted in `line`
   for (const std::size_t offset : offsets) {
     const std::size_t to = std::min(offset, text.size());
-    line += LineEndsIn(text, counted, to);
+    if (to > counted) line += CountLineEnds(text.substr(counted, to - counted));
     counted = std::max(counted, to);
     lines.push_back(line);
   }
@@ -43,14 +45,6 @@ std::vector<std::size_t> LinesOf(std::string_view text, const std::vector<std::s
 }
 
 }  // namespace
-
-std::size_t LineEndsIn(std::string_view text, std::size_t from, std::size_t to) {
-  std::size_t ends = 0;
-  for (std::size_t i = from; i < to; ++i) {
-    ends += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
-  }
-  return ends;
-}
 
 void FindingLog::ReportAll(std::string_view text,
                            const std::function<void(const Finding&)>& report) {

@@ -39,10 +39,6 @@ enum class FindingKind : std::uint8_t {
 inline constexpr std::size_t kFindingKinds = 16;
 inline constexpr std::size_t kShownPerKind = 50;
 
-// How many lines end in text[from ... to), as an editor counts them: an LF,
-// and a CR that no LF follows.
-std::size_t LineEndsIn(std::string_view text, std::size_t from, std::size_t to);
-
 // A finding's message. One that names another line holds that line's
 // offset and the place in `text` where its number goes.
 struct Message {

@@ -2,25 +2,24 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "cli/CheckFindings.h"
+#include "cli/KeyFirsts.h"
+#include "cli/TextDamage.h"
 #include "engine/IntConvert.h"
-#include "engine/KeyIndex.h"
-#include "engine/NameMap.h"
 #include "engine/PhraseComposer.h"
+#include "engine/SectionOutline.h"
 #include "engine/TextEncoding.h"
 #include "engine/WordFileDocument.h"
-#include "engine/WordFileLines.h"
-#include "engine/WordFileOutline.h"
+#include "engine/WordFileRules.h"
 
 namespace rugo {
 namespace {
 
-using Section = WordFileOutline::Section;
+using Section = SectionOutline::Section;
 using Kind = FindingKind;
 using Range = std::pair<std::int64_t, std::int64_t>;
 
@@ -75,99 +74,15 @@ std::string Ranges(const std::vector<Range>& ranges) {
 
 bool IsCount(std::string_view name) { return NamesEqual(name, "count"); }
 
-// The bytes beyond ASCII of a text as UTF-8 sees them: well-formed
-// sequences, and runs of bytes that are not.
-struct Utf8Tally {
-  std::size_t good = 0;
-  std::size_t badRuns = 0;
-  std::size_t firstBad = static_cast<std::size_t>(-1);  // offset of the first byte not UTF-8
-
-  // UTF-8 with characters beyond ASCII.
-  bool IsUtf8() const { return good > 0 && badRuns == 0; }
-};
-
-// Calls visit(begin, tally) for each line of `text` (ended by CR or LF),
-// with the offset of its first byte and the tally of its bytes.
-template <class Visit>
-void EachLineTally(std::string_view text, Visit&& visit) {
-  Utf8Tally line;
-  std::size_t begin = 0;
-  bool inBadRun = false;
-  for (std::size_t i = 0; i <= text.size();) {
-    if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
-      if (i > begin) visit(begin, static_cast<const Utf8Tally&>(line));
-      line = Utf8Tally();
-      begin = ++i;
-      inBadRun = false;
-    } else if (static_cast<unsigned char>(text[i]) < 0x80) {
-      inBadRun = false;
-      ++i;
-    } else if (const std::size_t length = Utf8SequenceLength(text.substr(i)); length > 0) {
-      ++line.good;
-      inBadRun = false;
-      i += length;
-    } else {
-      line.firstBad = std::min(line.firstBad, i);
-      line.badRuns += !inBadRun;
-      inBadRun = true;
-      ++i;
-    }
-  }
+// The size and the slot number that a section's name gives when it is
+// written as the composer names a slot's section ("3.12"), or nullopt.
+std::optional<std::pair<std::string_view, std::int64_t>> SlotOfName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const auto slot = WrittenNumber(name.substr(dot + 1));
+  if (!slot) return std::nullopt;
+  return std::pair(name.substr(0, dot), *slot);
 }
-
-// The characters that the program does not show as they are: C0 controls
-// but the tab, DEL and the C1 controls it shows as boxes, the direction
-// controls that reorder the text around them, and the line and paragraph
-// separators.
-enum class Unshown : std::uint8_t { None, Control, Direction, LineSeparator, ParagraphSeparator };
-Unshown UnshownKind(char32_t c) {
-  if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F)) return Unshown::Control;
-  if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) return Unshown::Direction;
-  if (c == 0x2028) return Unshown::LineSeparator;
-  if (c == 0x2029) return Unshown::ParagraphSeparator;
-  return Unshown::None;
-}
-
-// The first character of `value` (held in `encoding`) that the program
-// does not show as it is, or nullopt.
-std::optional<char32_t> FirstUnshown(std::string_view value, TextEncoding encoding) {
-  // Mostly there is none: only C0 controls and DEL, and in UTF-8 the lead
-  // bytes C2 and E2 of the others, are looked at closer.
-  const bool utf8 = encoding != TextEncoding::Cp1251;
-  const auto suspect = [&](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b < 0x20 && b != '\t') || b == 0x7F || (utf8 && (b == 0xC2 || b == 0xE2));
-  };
-  if (std::none_of(value.begin(), value.end(), suspect)) return std::nullopt;
-  for (std::size_t i = 0; i < value.size();) {
-    const auto b = static_cast<unsigned char>(value[i]);
-    char32_t c = b;
-    std::size_t length = 1;
-    if (!utf8 && b >= 0x80) {
-      c = 0x10000;  // a Windows-1251 letter or sign
-    } else if (b >= 0x80) {
-      // The text of a UTF-8 or UTF-16 file is well-formed UTF-8.
-      length = std::max<std::size_t>(1, Utf8SequenceLength(value.substr(i)));
-      c = length == 2   ? (b & 0x1Fu) << 6 | (value[i + 1] & 0x3Fu)
-          : length == 3 ? (b & 0x0Fu) << 12 | (value[i + 1] & 0x3Fu) << 6 | (value[i + 2] & 0x3Fu)
-                        : 0x10000;
-    }
-    if (UnshownKind(c) != Unshown::None) return c;
-    i += length;
-  }
-  return std::nullopt;
-}
-
-// "U+001B".
-std::string CodePoint(char32_t c) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "U+";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
-  return out;
-}
-
-// What the program makes of a section: which of its keys it reads.
-enum class Role : std::uint8_t { Unreached, Config, Size, Slot };
 
 // A count as the program reads it.
 struct Count {
@@ -186,7 +101,7 @@ struct Asked {
 };
 
 // The fragment numbers of a slot that its count never picks: the smallest
-// few, and whether there are more than one.
+// few, and how many there are.
 class ExtraFragments {
  public:
   void Add(std::int64_t n) {
@@ -206,151 +121,111 @@ class ExtraFragments {
   std::size_t count_ = 0;
 };
 
+// A size that the program reads: one it offers, or size 0 when it offers
+// none.
+struct PlannedSize {
+  std::size_t section = SectionOutline::kNone;  // the number of its section, or kNone
+  std::int64_t slots = 0;                       // its slot count as read, 0 when absent
+  std::vector<std::int64_t> slotSections;       // slots of 1 ... slots with a section
+};
+
 // Checks a word file as the program reads it: works out from the counts
-// which sections the program reaches and in which role, then checks each
-// section's first occurrence in file order by its role, and the repeated
-// headers after it.
+// which sizes the program reads, then checks each section in file order, a
+// first occurrence by what the program reads of it and a later one as
+// ignored.
 class Checker {
  public:
   Checker(FileBytes bytes, const AssumedRead& assumed)
       : document_(std::move(bytes)),
-        outline_(document_.Outline()),
+        outline_(document_.Sections()),
         text_(document_.Text()),
-        assumed_(assumed),
-        walk_(text_, 0, text_.size()),
-        keys_(text_, 0),
-        headers_(text_) {}
+        assumed_(assumed) {}
 
   void Run(const std::function<void(const Finding&)>& report) {
-    if (CheckEncoding()) {
-      Plan();
-      if (config_ == nullptr) {
-        log_.Report(0, Kind::Once, "no [config] section: the size list is empty");
+    if (CheckText()) {
+      PlanSizes();
+      if (!config_) Report(0, Kind::Once, "no [config] section: the size list is empty");
+      const std::size_t sections = outline_.SectionCount();
+      for (std::size_t number = 0; number < sections; ++number) {
+        const Section section = outline_.SectionAt(number);
+        const std::size_t first = outline_.FirstOccurrenceOf(number);
+        if (first == number) {
+          CheckSection(section);
+        } else {
+          ReportRepeatedSection(section, outline_.SectionAt(first));
+        }
       }
-      const auto& sections = outline_.Sections();
-      for (std::size_t i = 0; i < sections.size(); ++i) {
-        CheckSection(sections[i]);
-        // Up to the next first occurrence every header repeats an earlier one.
-        const std::size_t next = i + 1 < sections.size() ? sections[i + 1].header : text_.size();
-        if (sections[i].end < next) ReportRepeatedSections(sections[i].end, next);
-      }
+      ReportMissingSlots();
     }
     log_.ReportAll(text_, report);
   }
 
  private:
-  // Reports a file whose encoding is not what its author meant: UTF-8 read
-  // as Windows-1251 because of a stray byte (every name and phrase then
-  // comes out garbled), or UTF-16 without its byte-order mark. False when
-  // nothing else is worth checking.
-  bool CheckEncoding() {
-    if (document_.Encoding() == TextEncoding::Cp1251) {
-      CheckCp1251Text();
-      return true;
-    }
-    if (document_.Encoding() != TextEncoding::Utf8) return true;
-    // UTF-16 without a mark reads as UTF-8 with a NUL in every other byte,
-    // the high byte of each ASCII character: every name is cut at it.
-    const std::size_t sample = std::min<std::size_t>(text_.size(), 4096) / 2 * 2;
-    std::size_t zeros[2] = {0, 0};
-    for (std::size_t i = 0; i < sample; ++i) zeros[i % 2] += text_[i] == '\0';
-    const std::size_t places = sample / 2;
-    for (int parity = 0; parity < 2; ++parity) {
-      if (places >= 4 && 5 * zeros[parity] >= 2 * places && 20 * zeros[1 - parity] < places) {
-        log_.Report(0, Kind::Once,
-                    std::string("the file looks like UTF-16 ") + (parity == 1 ? "little" : "big") +
-                        "-endian without a byte-order mark, and is read as UTF-8 with a NUL in "
-                        "every other byte; save it with a byte-order mark, or as UTF-8 (nothing "
-                        "else is checked)");
-        return false;
-      }
-    }
-    return true;
+  // The findings about the text as a whole; false when nothing else is
+  // worth checking.
+  bool CheckText() {
+    if (document_.Encoding() == TextEncoding::Cp1251) CheckCp1251Text(text_, log_);
+    return document_.Encoding() != TextEncoding::Utf8 || !CheckUtf16WithoutMark(text_, log_);
   }
 
-  // Reports UTF-8 in a file read as Windows-1251, where its letters come
-  // out garbled: a UTF-8 file read so because of a few bytes that are not
-  // UTF-8, or else each line that is UTF-8 among Windows-1251 ones.
-  void CheckCp1251Text() {
-    Utf8Tally all;
-    std::size_t utf8Lines = 0;
-    EachLineTally(text_, [&](std::size_t, const Utf8Tally& line) {
-      all.good += line.good;
-      all.badRuns += line.badRuns;
-      all.firstBad = std::min(all.firstBad, line.firstBad);
-      utf8Lines += line.IsUtf8();
-    });
-    // In a Windows-1251 text hardly any bytes beyond ASCII make well-formed
-    // UTF-8, and each word of its letters is a run of bytes that do not.
-    if (all.good > all.badRuns) {
-      Report(all.firstBad, Kind::Once,
-             Message("the file is read as Windows-1251 because of the byte at line ", all.firstBad,
-                     ", which is not valid UTF-8"));
+  // The size count, and the slot count of each size that the program reads.
+  void PlanSizes() {
+    config_ = outline_.FindSection("config");
+    if (config_) sizeCount_ = CountOf(outline_.FindKey(*config_, "count")).value.value_or(0);
+    // The size list holds at most kMaxSizeNames sizes; with none, presses
+    // read size 0.
+    sizes_.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(sizeCount_, 0, kMaxSizeNames)) +
+                  1);
+    if (sizeCount_ <= 0) {
+      if (const auto zero = outline_.FindSection("0")) PlanSize(0, *zero);
       return;
     }
-    if (utf8Lines == 0) return;
-    EachLineTally(text_, [&](std::size_t begin, const Utf8Tally& line) {
-      if (line.IsUtf8()) {
-        Report(begin, Kind::Utf8Line,
-               "this line is UTF-8 in a file read as Windows-1251: its letters come out "
-               "garbled");
-      }
-    });
-  }
-
-  // The roles of the sections, from the counts alone: the size count, the
-  // sizes present, and which sections each of them reaches.
-  void Plan() {
-    const auto& sections = outline_.Sections();
-    roles_.assign(sections.size(), Role::Unreached);
-    config_ = outline_.FindSection("config");
-    if (config_ != nullptr) {
-      roles_[IndexOf(*config_)] = Role::Config;
-      sizes_ = CountOf(FirstKey(*config_, "count")).value.value_or(0);
-    }
-    for (const Section& section : sections) {
-      if (section.Headerless()) continue;
+    const std::size_t sections = outline_.SectionCount();
+    for (std::size_t number = 0; number < sections; ++number) {
+      // The first section of a name written as a number is the first one
+      // met of that number.
+      const Section section = outline_.SectionAt(number);
       const auto k = WrittenNumber(section.name);
-      // The size list holds at most kMaxSizeNames sizes.
-      if (k && *k <= sizes_ && *k <= kMaxSizeNames) {
-        presentSizes_.push_back(*k);
-        PlanSize(section);
+      if (k && static_cast<std::size_t>(*k) < sizes_.size()) {
+        if (sizes_[*k].section == SectionOutline::kNone) PlanSize(*k, section);
       }
     }
-    // With no sizes nothing is selected, and presses read size 0.
-    if (sizes_ <= 0) {
-      if (const Section* zero = outline_.FindSection("0")) PlanSize(*zero);
-    }
   }
 
-  void PlanSize(const Section& size) {
-    roles_[IndexOf(size)] = Role::Size;
-    const std::int64_t slots = CountOf(FirstKey(size, "count")).value.value_or(0);
-    for (const auto& [slot, section] : outline_.SlotSections(size.name)) {
-      if (slot > slots) break;
-      roles_[IndexOf(*section)] = Role::Slot;
-    }
+  void PlanSize(std::int64_t k, const Section& section) {
+    PlannedSize& size = sizes_[static_cast<std::size_t>(k)];
+    size.section = section.number;
+    size.slots = CountOf(outline_.FindKey(section, "count")).value.value_or(0);
   }
 
-  std::size_t IndexOf(const Section& section) const {
-    return static_cast<std::size_t>(&section - outline_.Sections().data());
+  // The size that section `name` is a section of, or nullptr.
+  PlannedSize* PlannedSizeNamed(std::string_view name) {
+    const std::optional<std::int64_t> k = name == "0" ? 0 : WrittenNumber(name);
+    if (!k || static_cast<std::size_t>(*k) >= sizes_.size()) return nullptr;
+    PlannedSize& size = sizes_[static_cast<std::size_t>(*k)];
+    return size.section != SectionOutline::kNone ? &size : nullptr;
   }
 
+  // Checks the first occurrence of a section by what the program reads of
+  // it.
   void CheckSection(const Section& section) {
-    switch (roles_[IndexOf(section)]) {
-      case Role::Config:
-        return CheckConfig(section);
-      case Role::Size:
-        return CheckSize(section);
-      case Role::Slot:
-        return CheckSlot(section);
-      case Role::Unreached:
-        return CheckUnreached(section);
+    if (config_ && section.number == config_->number) return CheckConfig(section);
+    if (const PlannedSize* size = PlannedSizeNamed(section.name);
+        size && size->section == section.number) {
+      return CheckSize(section);
     }
+    if (const auto slot = SlotOfName(section.name)) {
+      PlannedSize* size = PlannedSizeNamed(slot->first);
+      if (size && slot->second <= size->slots) {
+        size->slotSections.push_back(slot->second);
+        return CheckSlot(section);
+      }
+    }
+    CheckUnreached(section);
   }
 
   void CheckConfig(const Section& config) {
-    const Count count = AssumedCount(config, CountOf(FirstKey(config, "count")));
+    const Count count = AssumedCount(config, CountOf(outline_.FindKey(config, "count")));
     if (!count.key) {
       Report(config.header, Kind::Once, "[config] has no count: the size list is empty");
     } else if (!count.value) {
@@ -359,16 +234,21 @@ class Checker {
       Report(count.key->begin, Kind::Once,
              "size count " + std::to_string(*count.value) + " is negative: the size list is empty");
     }
-    if (sizes_ > kMaxSizeNames) {
+    if (sizeCount_ > kMaxSizeNames) {
       Report(count.key->begin, Kind::Once,
-             "size count " + IntToStr(sizes_) + " is more than the " + IntToStr(kMaxSizeNames) +
+             "size count " + IntToStr(sizeCount_) + " is more than the " + IntToStr(kMaxSizeNames) +
                  " sizes the size list holds: sizes " + IntToStr(kMaxSizeNames + 1) + "-" +
-                 IntToStr(sizes_) + " are never offered");
+                 IntToStr(sizeCount_) + " are never offered");
     }
     EachFirstKey(config, [&](const WordFileLine& key, std::int64_t) {
       if (!IsCount(key.name)) ReportUnread(key);
     });
-    const Missing missing = MissingUpTo(presentSizes_, std::min(sizes_, kMaxSizeNames));
+    std::vector<std::int64_t> present;
+    for (std::size_t k = 1; k < sizes_.size(); ++k) {
+      if (sizes_[k].section != SectionOutline::kNone)
+        present.push_back(static_cast<std::int64_t>(k));
+    }
+    const Missing missing = MissingUpTo(present, static_cast<std::int64_t>(sizes_.size()) - 1);
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
       Report(count.key ? count.key->begin : config.header, Kind::Once,
@@ -412,21 +292,32 @@ class Checker {
       Report(count.key->begin, Kind::EmptySize,
              "slot count of " + label + " is negative: its phrases are empty");
     }
+  }
 
-    std::vector<std::int64_t> present;
-    for (const auto& [slot, section] : outline_.SlotSections(size.name)) present.push_back(slot);
-    const Missing missing = MissingUpTo(present, count.value.value_or(0));
-    if (missing.numbers > 0) {
+  // Reports the slots of each size that have no section, in the order of
+  // the sizes in the file: only once every section is seen are they known.
+  void ReportMissingSlots() {
+    std::vector<PlannedSize*> inFileOrder;
+    for (PlannedSize& size : sizes_) {
+      if (size.section != SectionOutline::kNone) inFileOrder.push_back(&size);
+    }
+    std::sort(inFileOrder.begin(), inFileOrder.end(),
+              [](const PlannedSize* a, const PlannedSize* b) { return a->section < b->section; });
+    for (PlannedSize* size : inFileOrder) {
+      const Missing missing = MissingUpTo(size->slotSections, size->slots);
+      if (missing.numbers == 0) continue;
+      const Section section = outline_.SectionAt(size->section);
+      const auto count = outline_.FindKey(section, "count");
       const bool one = missing.numbers == 1;
-      Report(count.key ? count.key->begin : size.header, Kind::MissingSlots,
-             std::string(one ? "slot " : "slots ") + Ranges(missing.ranges) + " of " + label +
-                 (one ? " has" : " have") + " no section: nothing is added for " +
-                 (one ? "it" : "them"));
+      Report(count ? count->begin : section.header, Kind::MissingSlots,
+             std::string(one ? "slot " : "slots ") + Ranges(missing.ranges) + " of size " +
+                 IntToStr(WrittenNumber(section.name).value_or(0)) + (one ? " has" : " have") +
+                 " no section: nothing is added for " + (one ? "it" : "them"));
     }
   }
 
   void CheckSlot(const Section& slot) {
-    const Count count = CountOf(FirstKey(slot, "count"));
+    const Count count = CountOf(outline_.FindKey(slot, "count"));
     if (count.key && !count.value) ReportBadCount(count, "fragment count", 1, "");
     AssumedCount(slot, count);
     const Asked asked(count);
@@ -481,8 +372,8 @@ class Checker {
 
   void CheckUnreached(const Section& section) {
     EachFirstKey(section, [](const WordFileLine&, std::int64_t) {});
-    // The message is made only when shown: a file can hold hundreds of
-    // thousands of sections not reached.
+    // The message is made only when shown: a file can hold millions of
+    // sections not reached.
     Report(section.header, Kind::Unreached, [&] {
       return section.Headerless()
                  ? std::string("lines before the first section are never read")
@@ -490,19 +381,11 @@ class Checker {
     });
   }
 
-  // Reports the headers in from ... to as repeats, and everything under them
-  // as ignored.
-  void ReportRepeatedSections(std::size_t from, std::size_t to) {
-    headers_.SkipTo(from);
-    while (const auto header = headers_.Next()) {
-      if (header->begin >= to) return;
-      Report(header->begin, Kind::RepeatedSection, [&] {
-        const Section* first = outline_.FindSection(header->name);
-        return Message("section [" + Text(header->name) + "] repeats the one at line ",
-                       first != nullptr ? first->header : header->begin,
-                       "; everything under it is ignored");
-      });
-    }
+  void ReportRepeatedSection(const Section& section, const Section& first) {
+    Report(section.header, Kind::RepeatedSection, [&] {
+      return Message("section [" + Text(section.name) + "] repeats the one at line ", first.header,
+                     "; everything under it is ignored");
+    });
   }
 
   // Calls `visit(line, number)` for each key line of `section` that is the
@@ -510,38 +393,20 @@ class Checker {
   // none), and reports the others as ignored.
   template <class Visit>
   void EachFirstKey(const Section& section, Visit&& visit) {
-    keys_.Reset(section.begin);
-    walk_.Restart(section.begin, section.end);
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    while (walk_.Next(begin, end)) {
-      WordFileLine line = ClassifyLine(text_.substr(begin, end - begin), walk_.NulInLine());
-      if (line.kind != WordFileLine::Kind::Key) continue;
-      line.begin = begin;
-      line.end = end;
-      const std::int64_t number = WrittenNumber(line.name).value_or(-1);
-      std::size_t first = line.begin;
-      if (!keys_.Add(line, number, first)) {
-        // Past 4 GB into a section: an earlier line of the name is searched for.
-        const auto earlier = FirstKey(section, line.name);
-        first = earlier ? earlier->begin : line.begin;
-      }
+    keyFirsts_.Reset(section.begin, section.end - section.begin);
+    ForEachLine(text_, section.begin, section.end, [&](const WordFileLine& line) {
+      if (line.kind != WordFileLine::Kind::Key) return true;
+      const std::size_t first = FirstOccurrence(keyFirsts_, line.name, line.begin);
       if (first == line.begin) {
-        visit(static_cast<const WordFileLine&>(line), number);
+        visit(line, WrittenNumber(line.name).value_or(-1));
       } else {
         Report(line.begin, Kind::RepeatedKey, [&] {
           return Message("key '" + Text(line.name) + "' repeats the one at line ", first,
                          " and is ignored");
         });
       }
-    }
-  }
-
-  // The first key line of `section` named `key`, as the program finds it.
-  std::optional<WordFileLine> FirstKey(const Section& section, std::string_view key) {
-    auto line = outline_.FindKey(section, key);
-    outline_.ForgetKeys(section);
-    return line;
+      return true;
+    });
   }
 
   // The count that the key line `key` gives.
@@ -586,16 +451,9 @@ class Checker {
   // Reports a value holding a character that the program does not show as
   // it is; `what` names the value.
   void CheckShown(const WordFileLine& key, const std::string& what) {
-    const auto c = FirstUnshown(document_.Returned(key), document_.Encoding());
-    if (!c) return;
-    const Unshown kind = UnshownKind(*c);
-    const char* name = kind == Unshown::Direction            ? "direction control"
-                       : kind == Unshown::LineSeparator      ? "line separator"
-                       : kind == Unshown::ParagraphSeparator ? "paragraph separator"
-                                                             : "control character";
-    Report(key.begin, Kind::Control,
-           what + " holds the " + name + " " + CodePoint(*c) + ": the program " +
-               (kind == Unshown::Direction ? "reorders the text around it" : "shows it as a box"));
+    if (const auto c = FirstUnshown(document_.Returned(key), document_.Encoding())) {
+      Report(key.begin, Kind::Control, UnshownMessage(what, *c));
+    }
   }
 
   void CheckBlanks(const WordFileLine& key) {
@@ -606,7 +464,7 @@ class Checker {
     // has its first byte blank.
     const std::size_t nameEnd =
         static_cast<std::size_t>(key.name.data() + key.name.size() - text_.data());
-    const std::size_t equals = FindByte(text_, '=', nameEnd, key.end);
+    const std::size_t equals = text_.find('=', nameEnd);
     const std::size_t valueEnd =
         static_cast<std::size_t>(key.value.data() + key.value.size() - text_.data());
     const bool spacedEquals = equals > key.begin && IsBlank(text_[equals - 1]);
@@ -643,19 +501,15 @@ class Checker {
   }
 
   const WordFileDocument document_;
-  const WordFileOutline& outline_;  // of document_
+  const SectionOutline& outline_;  // of document_
   std::string_view text_;
   const AssumedRead& assumed_;
   FindingLog log_;
 
-  const Section* config_ = nullptr;
-  std::int64_t sizes_ = 0;                  // the size count as the program reads it
-  std::vector<std::int64_t> presentSizes_;  // sizes of 1 ... sizes_ with a section
-  std::vector<Role> roles_;                 // of each section of the outline
-
-  LineCursor walk_;  // through the sections checked, in file order
-  KeyIndex keys_;    // of the section being walked
-  HeaderFinder headers_;
+  std::optional<Section> config_;
+  std::int64_t sizeCount_ = 0;      // the size count as the program reads it
+  std::vector<PlannedSize> sizes_;  // by size number: 0 ... the sizes offered
+  KeyFirsts keyFirsts_;             // of the section whose keys are walked
 };
 
 }  // namespace
