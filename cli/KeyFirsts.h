@@ -32,7 +32,13 @@ class KeyFirsts {
     base_ = base;
     most_ = std::max<std::size_t>(64, bytes / 4);
     numbered_.clear();
-    named_.clear();
+    // A map once grown for a large section would clear all its buckets for
+    // every small one after it.
+    if (named_.bucket_count() > 1024) {
+      named_ = {};
+    } else {
+      named_.clear();
+    }
   }
 
   // As NameMap's: records `at` for `name` unless an earlier place is
