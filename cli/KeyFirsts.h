@@ -17,8 +17,8 @@ namespace rugo {
 // What a NameMap<std::size_t> does for FirstOccurrence, with the keys named
 // by numbers as the program writes them (the fragment keys 1, 2, ...) held
 // in an array at their number, four bytes each, and only the other names in
-// the map: in a map alone, the keys of one slot of 3.2 million fragments (a
-// 100 MB file) took 180 MB.
+// the map: with a map alone, the check of a 100 MB file of one slot of 3.2
+// million fragments took 320 MB and 4.0 s rather than 135 MB and 0.5 s.
 class KeyFirsts {
  public:
   struct Place {

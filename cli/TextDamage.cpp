@@ -1,6 +1,8 @@
 #include "cli/TextDamage.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstddef>
 
 namespace rugo {
@@ -115,13 +117,23 @@ bool CheckUtf16WithoutMark(std::string_view text, FindingLog& log) {
 
 std::optional<char32_t> FirstUnshown(std::string_view value, TextEncoding encoding) {
   // Mostly there is none: only C0 controls and DEL, and in UTF-8 the lead
-  // bytes C2 and E2 of the others, are looked at closer.
+  // bytes C2 and E2 of the others, are looked at closer. Told by a table:
+  // the four comparisons for every byte of every fragment were a tenth of
+  // the check of a 100 MB file of one slot.
+  static constexpr auto kSuspect = [] {
+    std::array<std::uint8_t, 256> suspect{};  // 1: in either encoding, 2: in UTF-8
+    for (int b = 0; b < 0x20; ++b) suspect[b] = 1;
+    suspect['\t'] = 0;
+    suspect[0x7F] = 1;
+    suspect[0xC2] = suspect[0xE2] = 2;
+    return suspect;
+  }();
   const bool utf8 = encoding != TextEncoding::Cp1251;
-  const auto suspect = [&](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b < 0x20 && b != '\t') || b == 0x7F || (utf8 && (b == 0xC2 || b == 0xE2));
-  };
-  if (std::none_of(value.begin(), value.end(), suspect)) return std::nullopt;
+  const std::uint8_t mask = utf8 ? 3 : 1;
+  if (std::none_of(value.begin(), value.end(),
+                   [&](char c) { return (kSuspect[static_cast<unsigned char>(c)] & mask) != 0; })) {
+    return std::nullopt;
+  }
   for (std::size_t i = 0; i < value.size();) {
     const auto b = static_cast<unsigned char>(value[i]);
     char32_t c = b;

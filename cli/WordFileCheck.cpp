@@ -35,7 +35,8 @@ struct Missing {
 // once at most and in any order; sorts it.
 template <class Number>
 Missing MissingUpTo(std::vector<Number>& present, std::int64_t last) {
-  std::sort(present.begin(), present.end());
+  // Mostly in order already, as fragment keys are written.
+  if (!std::is_sorted(present.begin(), present.end())) std::sort(present.begin(), present.end());
   Missing missing;
   const auto add = [&](std::int64_t from, std::int64_t to) {
     if (from > to) return;
@@ -72,7 +73,8 @@ std::string Ranges(const std::vector<Range>& ranges) {
   return out;
 }
 
-bool IsCount(std::string_view name) { return NamesEqual(name, "count"); }
+// Asked of every key: most are fragment keys, of another length.
+bool IsCount(std::string_view name) { return name.size() == 5 && NamesEqual(name, "count"); }
 
 // The size and the slot number that a section's name gives when it is
 // written as the composer names a slot's section ("3.12"), or nullopt.
@@ -277,7 +279,7 @@ class Checker {
         Report(size.header, Kind::NoName, label + " has no name");
       } else {
         CheckCut(*name);
-        CheckShown(*name, "name of " + label);
+        CheckShown(*name, [&] { return "name of " + label; });
       }
     }
     const Count count = AssumedCount(size, CountOf(countKey));
@@ -366,7 +368,7 @@ class Checker {
     }
     CheckCut(key);
     CheckBlanks(key);
-    CheckShown(key, "fragment " + IntToStr(n));
+    CheckShown(key, [&] { return "fragment " + IntToStr(n); });
     return true;
   }
 
@@ -449,10 +451,11 @@ class Checker {
   }
 
   // Reports a value holding a character that the program does not show as
-  // it is; `what` names the value.
-  void CheckShown(const WordFileLine& key, const std::string& what) {
+  // it is; what() names the value.
+  template <class What>
+  void CheckShown(const WordFileLine& key, What&& what) {
     if (const auto c = FirstUnshown(document_.Returned(key), document_.Encoding())) {
-      Report(key.begin, Kind::Control, UnshownMessage(what, *c));
+      Report(key.begin, Kind::Control, [&] { return UnshownMessage(what(), *c); });
     }
   }
 
