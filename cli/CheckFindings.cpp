@@ -46,26 +46,46 @@ std::vector<std::size_t> LinesOf(std::string_view text, const std::vector<std::s
 
 }  // namespace
 
+void FindingLog::Keep(std::size_t at, FindingKind kind, Message message) {
+  Kind& of = kinds_[static_cast<std::size_t>(kind)];
+  const auto later = [](const Entry& a, const Entry& b) {
+    return a.at != b.at ? a.at < b.at : a.order < b.order;
+  };
+  if (kind != FindingKind::Once && of.kept.size() == kShownPerKind) {
+    // One told out of line order takes the place of the last kept.
+    const auto last = std::max_element(of.kept.begin(), of.kept.end(), later);
+    Drop(of, last->at);
+    of.kept.erase(last);
+  }
+  of.kept.push_back({at, reported_++, std::move(message)});
+  if (of.kept.size() == kShownPerKind) {
+    of.last = std::max_element(of.kept.begin(), of.kept.end(), later)->at;
+  }
+}
+
 void FindingLog::ReportAll(std::string_view text,
                            const std::function<void(const Finding&)>& report) {
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const Entry& a, const Entry& b) { return a.at < b.at; });
+  std::vector<Entry> entries;
+  for (Kind& of : kinds_) std::move(of.kept.begin(), of.kept.end(), std::back_inserter(entries));
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.at != b.at ? a.at < b.at : a.order < b.order;
+  });
   // The kinds with findings not shown, in the order of the first of them.
   std::vector<std::size_t> dropped;
   for (std::size_t k = 1; k < kFindingKinds; ++k) {
-    if (tallies_[k].dropped > 0) dropped.push_back(k);
+    if (kinds_[k].dropped > 0) dropped.push_back(k);
   }
   std::stable_sort(dropped.begin(), dropped.end(), [&](std::size_t a, std::size_t b) {
-    return tallies_[a].firstDropped < tallies_[b].firstDropped;
+    return kinds_[a].firstDropped < kinds_[b].firstDropped;
   });
 
   // Every offset whose line is told, counted in one pass.
   std::vector<std::size_t> offsets;
-  for (const Entry& entry : entries_) {
+  for (const Entry& entry : entries) {
     offsets.push_back(entry.at);
     if (entry.message.lineOf != Message::kNoLine) offsets.push_back(entry.message.lineOf);
   }
-  for (const std::size_t k : dropped) offsets.push_back(tallies_[k].firstDropped);
+  for (const std::size_t k : dropped) offsets.push_back(kinds_[k].firstDropped);
   std::sort(offsets.begin(), offsets.end());
   offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
   const std::vector<std::size_t> lines = LinesOf(text, offsets);
@@ -74,7 +94,7 @@ void FindingLog::ReportAll(std::string_view text,
                                           offsets.begin())];
   };
 
-  for (Entry& entry : entries_) {
+  for (Entry& entry : entries) {
     Message& message = entry.message;
     if (message.lineOf != Message::kNoLine) {
       message.text.insert(message.lineAt, std::to_string(lineOf(message.lineOf)));
@@ -82,9 +102,8 @@ void FindingLog::ReportAll(std::string_view text,
     report(Finding{lineOf(entry.at), std::move(message.text)});
   }
   for (const std::size_t k : dropped) {
-    report(
-        Finding{lineOf(tallies_[k].firstDropped), "... and " + std::to_string(tallies_[k].dropped) +
-                                                      " more like this (" + kKindNames[k] + ")"});
+    report(Finding{lineOf(kinds_[k].firstDropped), "... and " + std::to_string(kinds_[k].dropped) +
+                                                       " more like this (" + kKindNames[k] + ")"});
   }
 }
 

@@ -3,6 +3,7 @@
 // whole file is checked.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -59,18 +60,19 @@ struct Message {
 };
 
 // The findings of one check. Of each kind it keeps the first kShownPerKind
-// and counts the others.
+// in line order, whatever the order they are reported in, and counts the
+// others.
 class FindingLog {
  public:
   // A finding at `at`, an offset into the text.
   void Report(std::size_t at, FindingKind kind, Message message) {
-    if (Keeps(kind, at)) entries_.push_back({at, std::move(message)});
+    if (HasRoom(kind, at)) Keep(at, kind, std::move(message));
   }
   // The same, with the message made only when it is kept: for the kinds a
   // file can hold millions of.
   template <std::invocable Make>
   void Report(std::size_t at, FindingKind kind, Make&& make) {
-    if (Keeps(kind, at)) entries_.push_back({at, Message(make())});
+    if (HasRoom(kind, at)) Keep(at, kind, Message(make()));
   }
 
   // Reports the findings kept, with the line numbers of their offsets into
@@ -82,27 +84,33 @@ class FindingLog {
  private:
   struct Entry {
     std::size_t at = 0;
+    std::size_t order = 0;  // how many findings were reported before it
     Message message;
   };
-  struct Tally {
-    std::size_t kept = 0;
+  struct Kind {
+    std::vector<Entry> kept;  // at most kShownPerKind but for FindingKind::Once
+    std::size_t last = 0;     // the largest offset kept, once kShownPerKind are
     std::size_t dropped = 0;
-    std::size_t firstDropped = 0;  // offset of the first finding not kept
+    std::size_t firstDropped = static_cast<std::size_t>(-1);  // offset of the first not kept
   };
 
-  // True while findings of `kind` are still kept; counts the others.
-  bool Keeps(FindingKind kind, std::size_t at) {
-    Tally& tally = tallies_[static_cast<std::size_t>(kind)];
-    if (kind == FindingKind::Once || tally.kept < kShownPerKind) {
-      ++tally.kept;
-      return true;
-    }
-    if (tally.dropped++ == 0) tally.firstDropped = at;
+  // Whether a finding of `kind` at `at` is among the first kShownPerKind in
+  // line order of those told so far; counts it as dropped when not.
+  bool HasRoom(FindingKind kind, std::size_t at) {
+    Kind& of = kinds_[static_cast<std::size_t>(kind)];
+    // One at the offset of the last kept comes after it, as it is told later.
+    if (kind == FindingKind::Once || of.kept.size() < kShownPerKind || at < of.last) return true;
+    Drop(of, at);
     return false;
   }
+  void Keep(std::size_t at, FindingKind kind, Message message);
+  static void Drop(Kind& of, std::size_t at) {
+    ++of.dropped;
+    of.firstDropped = std::min(of.firstDropped, at);
+  }
 
-  std::vector<Entry> entries_;
-  std::array<Tally, kFindingKinds> tallies_{};
+  std::array<Kind, kFindingKinds> kinds_{};
+  std::size_t reported_ = 0;
 };
 
 }  // namespace rugo

@@ -126,15 +126,18 @@ class ExtraFragments {
 // A size that the program reads: one it offers, or size 0 when it offers
 // none.
 struct PlannedSize {
-  std::size_t section = SectionOutline::kNone;  // the number of its section, or kNone
+  std::size_t section = SectionOutline::kNone;  // the number of its section, once met
+  bool checked = false;                         // its section is checked: `slots` is known
   std::int64_t slots = 0;                       // its slot count as read, 0 when absent
-  std::vector<std::int64_t> slotSections;       // slots of 1 ... slots with a section
+  std::size_t countAt = 0;                 // offset of its count key, or of its header without one
+  std::vector<std::int64_t> slotSections;  // slots of 1 ... slots with a section
 };
 
-// Checks a word file as the program reads it: works out from the counts
-// which sizes the program reads, then checks each section in file order, a
-// first occurrence by what the program reads of it and a later one as
-// ignored.
+// Checks a word file as the program reads it, section by section in file
+// order: a first occurrence by what the program reads of it, a later one as
+// ignored. The slot count of a size is known once its section is checked,
+// so a slot's section before its size's is checked at the end; findings are
+// kept in line order whatever the order they are found in.
 class Checker {
  public:
   Checker(FileBytes bytes, const AssumedRead& assumed)
@@ -145,18 +148,21 @@ class Checker {
 
   void Run(const std::function<void(const Finding&)>& report) {
     if (CheckText()) {
-      PlanSizes();
-      if (!config_) Report(0, Kind::Once, "no [config] section: the size list is empty");
+      ReadSizeCount();
       const std::size_t sections = outline_.SectionCount();
       for (std::size_t number = 0; number < sections; ++number) {
         const Section section = outline_.SectionAt(number);
         const std::size_t first = outline_.FirstOccurrenceOf(number);
         if (first == number) {
-          CheckSection(section);
+          CheckSection(section, false);
         } else {
           ReportRepeatedSection(section, outline_.SectionAt(first));
         }
       }
+      for (const std::size_t number : beforeTheirSize_) {
+        CheckSection(outline_.SectionAt(number), true);
+      }
+      ReportMissingSizes();
       ReportMissingSlots();
     }
     log_.ReportAll(text_, report);
@@ -170,57 +176,51 @@ class Checker {
     return document_.Encoding() != TextEncoding::Utf8 || !CheckUtf16WithoutMark(text_, log_);
   }
 
-  // The size count, and the slot count of each size that the program reads.
-  void PlanSizes() {
+  // The size count, which tells the sizes that the program reads.
+  void ReadSizeCount() {
     config_ = outline_.FindSection("config");
-    if (config_) sizeCount_ = CountOf(outline_.FindKey(*config_, "count")).value.value_or(0);
+    if (!config_) Report(0, Kind::Once, "no [config] section: the size list is empty");
+    const Count count = config_ ? CountOf(outline_.FindKey(*config_, "count")) : Count();
+    sizeCount_ = count.value.value_or(0);
     // The size list holds at most kMaxSizeNames sizes; with none, presses
     // read size 0.
     sizes_.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(sizeCount_, 0, kMaxSizeNames)) +
                   1);
     if (sizeCount_ <= 0) {
-      if (const auto zero = outline_.FindSection("0")) PlanSize(0, *zero);
-      return;
-    }
-    const std::size_t sections = outline_.SectionCount();
-    for (std::size_t number = 0; number < sections; ++number) {
-      // The first section of a name written as a number is the first one
-      // met of that number.
-      const Section section = outline_.SectionAt(number);
-      const auto k = WrittenNumber(section.name);
-      if (k && static_cast<std::size_t>(*k) < sizes_.size()) {
-        if (sizes_[*k].section == SectionOutline::kNone) PlanSize(*k, section);
-      }
+      if (const auto zero = outline_.FindSection("0")) sizes_[0].section = zero->number;
     }
   }
 
-  void PlanSize(std::int64_t k, const Section& section) {
-    PlannedSize& size = sizes_[static_cast<std::size_t>(k)];
-    size.section = section.number;
-    size.slots = CountOf(outline_.FindKey(section, "count")).value.value_or(0);
-  }
-
-  // The size that section `name` is a section of, or nullptr.
-  PlannedSize* PlannedSizeNamed(std::string_view name) {
+  // The size that the program reads whose section is named `name`, or
+  // nullptr.
+  PlannedSize* SizeNamed(std::string_view name) {
     const std::optional<std::int64_t> k = name == "0" ? 0 : WrittenNumber(name);
     if (!k || static_cast<std::size_t>(*k) >= sizes_.size()) return nullptr;
-    PlannedSize& size = sizes_[static_cast<std::size_t>(*k)];
-    return size.section != SectionOutline::kNone ? &size : nullptr;
+    if (*k == 0 && sizes_[0].section == SectionOutline::kNone) return nullptr;
+    return &sizes_[static_cast<std::size_t>(*k)];
   }
 
   // Checks the first occurrence of a section by what the program reads of
-  // it.
-  void CheckSection(const Section& section) {
+  // it. A slot's section whose size is not met yet waits for the end, when
+  // `atEnd` says so.
+  void CheckSection(const Section& section, bool atEnd) {
     if (config_ && section.number == config_->number) return CheckConfig(section);
-    if (const PlannedSize* size = PlannedSizeNamed(section.name);
-        size && size->section == section.number) {
-      return CheckSize(section);
+    if (PlannedSize* size = SizeNamed(section.name)) {
+      // Size 0 has its section found already; another size's is the first
+      // one met of its number, as names written as numbers are alike.
+      if (size->section == SectionOutline::kNone) size->section = section.number;
+      if (size->section == section.number) return CheckSize(section, *size);
     }
     if (const auto slot = SlotOfName(section.name)) {
-      PlannedSize* size = PlannedSizeNamed(slot->first);
-      if (size && slot->second <= size->slots) {
-        size->slotSections.push_back(slot->second);
-        return CheckSlot(section);
+      if (PlannedSize* size = SizeNamed(slot->first)) {
+        if (!size->checked && !atEnd) {
+          beforeTheirSize_.push_back(section.number);
+          return;
+        }
+        if (size->checked && slot->second <= size->slots) {
+          size->slotSections.push_back(slot->second);
+          return CheckSlot(section);
+        }
       }
     }
     CheckUnreached(section);
@@ -245,6 +245,11 @@ class Checker {
     EachFirstKey(config, [&](const WordFileLine& key, std::int64_t) {
       if (!IsCount(key.name)) ReportUnread(key);
     });
+    configCountAt_ = count.key ? count.key->begin : config.header;
+  }
+
+  // Reports the sizes offered that have no section.
+  void ReportMissingSizes() {
     std::vector<std::int64_t> present;
     for (std::size_t k = 1; k < sizes_.size(); ++k) {
       if (sizes_[k].section != SectionOutline::kNone)
@@ -253,13 +258,13 @@ class Checker {
     const Missing missing = MissingUpTo(present, static_cast<std::int64_t>(sizes_.size()) - 1);
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
-      Report(count.key ? count.key->begin : config.header, Kind::Once,
+      Report(configCountAt_, Kind::Once,
              std::string(one ? "size " : "sizes ") + Ranges(missing.ranges) +
                  (one ? " has" : " have") + " no section: empty names, empty phrases");
     }
   }
 
-  void CheckSize(const Section& size) {
+  void CheckSize(const Section& size, PlannedSize& planned) {
     const std::int64_t k = WrittenNumber(size.name).value_or(0);
     const std::string label = "size " + IntToStr(k);
     std::optional<WordFileLine> name;
@@ -283,6 +288,9 @@ class Checker {
       }
     }
     const Count count = AssumedCount(size, CountOf(countKey));
+    planned.checked = true;
+    planned.slots = count.value.value_or(0);
+    planned.countAt = count.key ? count.key->begin : size.header;
     if (!count.key) {
       Report(size.header, Kind::EmptySize, label + " has no slot count: its phrases are empty");
     } else if (!count.value) {
@@ -296,24 +304,18 @@ class Checker {
     }
   }
 
-  // Reports the slots of each size that have no section, in the order of
-  // the sizes in the file: only once every section is seen are they known.
+  // Reports the slots of each size that have no section, once every
+  // section is seen.
   void ReportMissingSlots() {
-    std::vector<PlannedSize*> inFileOrder;
-    for (PlannedSize& size : sizes_) {
-      if (size.section != SectionOutline::kNone) inFileOrder.push_back(&size);
-    }
-    std::sort(inFileOrder.begin(), inFileOrder.end(),
-              [](const PlannedSize* a, const PlannedSize* b) { return a->section < b->section; });
-    for (PlannedSize* size : inFileOrder) {
-      const Missing missing = MissingUpTo(size->slotSections, size->slots);
+    for (std::size_t k = 0; k < sizes_.size(); ++k) {
+      PlannedSize& size = sizes_[k];
+      if (size.section == SectionOutline::kNone) continue;
+      const Missing missing = MissingUpTo(size.slotSections, size.slots);
       if (missing.numbers == 0) continue;
-      const Section section = outline_.SectionAt(size->section);
-      const auto count = outline_.FindKey(section, "count");
       const bool one = missing.numbers == 1;
-      Report(count ? count->begin : section.header, Kind::MissingSlots,
+      Report(size.countAt, Kind::MissingSlots,
              std::string(one ? "slot " : "slots ") + Ranges(missing.ranges) + " of size " +
-                 IntToStr(WrittenNumber(section.name).value_or(0)) + (one ? " has" : " have") +
+                 IntToStr(static_cast<std::int64_t>(k)) + (one ? " has" : " have") +
                  " no section: nothing is added for " + (one ? "it" : "them"));
     }
   }
@@ -510,9 +512,11 @@ class Checker {
   FindingLog log_;
 
   std::optional<Section> config_;
+  std::size_t configCountAt_ = 0;   // offset of its count key, or of its header without one
   std::int64_t sizeCount_ = 0;      // the size count as the program reads it
   std::vector<PlannedSize> sizes_;  // by size number: 0 ... the sizes offered
-  KeyFirsts keyFirsts_;             // of the section whose keys are walked
+  std::vector<std::size_t> beforeTheirSize_;  // slot sections met before their size's
+  KeyFirsts keyFirsts_;                       // of the section whose keys are walked
 };
 
 }  // namespace

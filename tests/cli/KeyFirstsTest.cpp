@@ -1,5 +1,3 @@
-#include "cli/KeyFirsts.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/KeyFirsts.h"
 #include "engine/WordFileRules.h"
 
 namespace rugo {

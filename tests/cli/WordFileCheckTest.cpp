@@ -264,6 +264,32 @@ TEST(WordFileCheck, WarnsOfControlCharactersInWhatTheProgramShows) {
   ExpectCases(cases);
 }
 
+// Slots whose sections come before their size's are checked at the end:
+// the findings shown are still the first fifty in line order.
+TEST(WordFileCheck, ShowsTheFirstFiftyInLineOrderWhateverTheOrderChecked) {
+  std::string file = "[config]\ncount=1\n";
+  std::vector<std::size_t> fragmentLines;
+  std::size_t line = 2;
+  auto slot = [&](int i) {
+    file += "[1." + std::to_string(i) + "]\n1=x \n";
+    line += 2;
+    fragmentLines.push_back(line);
+  };
+  for (int i = 1; i <= 30; ++i) slot(i);
+  file += "[1]\nname=A\ncount=60\n";
+  line += 3;
+  for (int i = 31; i <= 60; ++i) slot(i);
+  std::vector<Report> expected;
+  for (std::size_t i = 0; i < 50; ++i) {
+    expected.emplace_back(fragmentLines[i],
+                          "fragment 1 has a blank at its end that is dropped; put the fragment in "
+                          "quotes to keep it");
+  }
+  expected.emplace_back(fragmentLines[50],
+                        "... and 10 more like this (fragments with blanks dropped)");
+  EXPECT_EQ(Reports(file), expected);
+}
+
 // Word files of a few sizes and slots, in sections in random order, with
 // what makes reading them tricky: repeated sections and keys with other
 // values, names in other cases or with blanks, keys without '=', counts that
