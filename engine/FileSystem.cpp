@@ -10,7 +10,6 @@
 #include "engine/WideText.h"
 #else
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -24,7 +23,6 @@
 #include <new>
 #include <vector>
 
-#include "engine/SideBySide.h"
 
 namespace rugo {
 namespace {
@@ -216,47 +214,12 @@ int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot
   return -1;
 }
 
-// A large memory page, as x86-64 Linux gives them.
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
 }  // namespace
-
-void AdviseLargePages(void* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-  // The whole large pages inside the range.
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (start + kLargePage - 1) / kLargePage * kLargePage;
-  const std::uintptr_t end = (start + size) / kLargePage * kLargePage;
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#else
-  static_cast<void>(data);
-  static_cast<void>(size);
-#endif
-}
 
 namespace {
 
-// Measured on 100 MB word files, one phrase of rugo as a whole process
-// (interleaved medians): the large pages take it from 94-146 ms to 42-81 ms,
-// by the file's shape (wc -l on the same file: 17-20 ms); much of what is
-// left is the kernel clearing the fresh pages. A mapping of the buffer's own
-// (mmap, munmap) and making all its pages present in one call beforehand
-// (MADV_POPULATE_WRITE) measured the same as this, within noise, on every
-// shape at 10 and 100 MB.
 char* AllocateBytes(std::size_t capacity) {
-  void* bytes = nullptr;
-#ifdef MADV_HUGEPAGE
-  if (capacity >= kLargePage) {
-    const std::size_t rounded = (capacity + kLargePage - 1) / kLargePage * kLargePage;
-    bytes = std::aligned_alloc(kLargePage, rounded);
-    // Advice only: with small pages the buffer works the same, only slower.
-    if (bytes != nullptr) AdviseLargePages(bytes, rounded);
-  } else
-#endif
-  {
-    bytes = std::malloc(capacity == 0 ? 1 : capacity);
-  }
+  void* bytes = std::malloc(capacity == 0 ? 1 : capacity);
   if (bytes == nullptr) throw std::bad_alloc();
   return static_cast<char*>(bytes);
 }
@@ -311,49 +274,6 @@ std::string WhyUnreadable(const std::string& path) {
 }
 
 namespace {
-
-#ifndef _WIN32
-// Files of at least kPartedRead bytes are read in parts of kReadPart bytes
-// or more side by side, up to kMostReadParts, each part by a thread of its
-// own: the kernel clears the fresh pages of the storage, and copies the
-// bytes into it, on the thread that reads them. Measured on 100 MB, read by
-// a test program into fresh storage of large pages (interleaved medians):
-// 26 ms on one thread, 9-13 ms on four and eight.
-constexpr std::size_t kPartedRead = std::size_t{16} << 20;
-constexpr std::size_t kReadPart = std::size_t{8} << 20;
-constexpr std::size_t kMostReadParts = 8;
-
-// Reads the first `size` bytes of `fd`, a file whose read offset is at its
-// start, into the empty `bytes`, which has room for them, in parts side by
-// side. When every part was read whole, `bytes` holds them and the read
-// offset is past them; otherwise (the file shrank, or a read failed) both
-// are left at the start, for a plain read to do it all again.
-void ReadInParts(int fd, FileBytes& bytes, std::size_t size) {
-  // The number of processors is asked only of a large file: a press after
-  // a change reads the file afresh.
-  if (size < kPartedRead) return;
-  const std::size_t parts = PartsOf(size, kReadPart, kMostReadParts);
-  if (parts < 2) return;
-  // Parts of whole large pages, so that no page is cleared by two threads.
-  const std::size_t share = (size / parts + kLargePage - 1) / kLargePage * kLargePage;
-  std::vector<char> whole(parts, 0);  // not vector<bool>: each thread writes its own
-  char* const data = bytes.data();
-  RunSideBySide(parts, [&](std::size_t p) {
-    std::size_t at = std::min(size, p * share);
-    const std::size_t end = std::min(size, at + share);
-    while (at < end) {
-      const ssize_t got = ::pread(fd, data + at, end - at, static_cast<off_t>(at));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return;
-      at += static_cast<std::size_t>(got);
-    }
-    whole[p] = 1;
-  });
-  if (std::find(whole.begin(), whole.end(), 0) != whole.end()) return;
-  if (::lseek(fd, static_cast<off_t>(size), SEEK_SET) < 0) return;
-  bytes.SetSize(size);
-}
-#endif
 
 // Reads `fd` to its end into `bytes`, after the bytes already filled there,
 // growing the storage when the file holds more than it has room for. False,
@@ -456,9 +376,6 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
     }
   } else {
     bytes = StorageFor(previous, expected);
-#ifndef _WIN32
-    ReadInParts(file.get(), bytes, expected);
-#endif
   }
   if (!ended && !ReadToEnd(file.get(), bytes)) {
     reason = std::strerror(errno);

@@ -33,13 +33,7 @@ std::optional<FileStamp> StampOf(const std::string& path);
 // True when a regular file, or a link to one, is at `path`.
 inline bool IsRegularFile(const std::string& path) { return StampOf(path).has_value(); }
 
-// Asks for the memory of `size` bytes at `data` to be backed by large pages
-// where the system has them; advice only, which changes nothing else.
-void AdviseLargePages(void* data, std::size_t size);
-
-// A whole file's bytes. The storage is not cleared before it is filled, and
-// a large one is asked to be backed by large memory pages: filling a 100 MB
-// buffer of small pages costs several times more than reading the file.
+// A whole file's bytes. The storage is not cleared before it is filled.
 class FileBytes {
  public:
   FileBytes() = default;

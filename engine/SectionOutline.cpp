@@ -32,13 +32,20 @@ std::uint32_t Hash32(std::string_view name) { return static_cast<std::uint32_t>(
 std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
   if (from >= to) return to;
   const void* hit = std::memchr(text.data() + from, c, to - from);
-  return hit == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+  return hit == nullptr ? to
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
 
-// Offset one past the last byte of the line that holds offset `at`.
+// Offset one past the last byte of the line that holds offset `at`. Most
+// lines are short and end in a few steps; a long one is searched for its LF,
+// then for a CR before it.
 std::size_t LineEndFrom(std::string_view text, std::size_t at) {
-  while (at < text.size() && !IsLineEnd(text[at])) ++at;
-  return at;
+  const std::size_t near = std::min(text.size(), at + 32);
+  for (; at < near; ++at) {
+    if (IsLineEnd(text[at])) return at;
+  }
+  const std::size_t lf = FindByte(text, '\n', at, text.size());
+  return FindByte(text, '\r', at, lf);
 }
 
 // Offset of the first byte of the line at `at` if only blanks stand before
@@ -150,11 +157,38 @@ SectionOutline::Section SectionOutline::SectionAt(std::size_t number) const {
   return Section{header.name, number, header.begin, header.end, end};
 }
 
+void SectionOutline::HoldInHashOrder() const {
+  const std::size_t ordered = byHash_.size();
+  byHash_.reserve(offsetLow_.size());
+  for (std::size_t i = ordered; i < offsetLow_.size(); ++i) {
+    byHash_.push_back(static_cast<std::uint64_t>(nameHash_[i]) << 32 | i);
+  }
+  std::sort(byHash_.begin() + static_cast<std::ptrdiff_t>(ordered), byHash_.end());
+  std::inplace_merge(byHash_.begin(), byHash_.begin() + static_cast<std::ptrdiff_t>(ordered),
+                     byHash_.end());
+  scannedInFileOrder_ = 0;
+  // Every header walked and held so: their hashes in file order are of no
+  // more use.
+  if (walkedAll_) std::vector<std::uint32_t>().swap(nameHash_);
+}
+
 std::size_t SectionOutline::FindWalked(std::string_view name) const {
-  const std::uint32_t hash = Hash32(name);
-  for (std::size_t i = 0; i < nameHash_.size(); ++i) {
+  const std::uint64_t hash = Hash32(name);
+  // Of the headers held in hash order, the first of this hash with the name
+  // (those of one hash are in file order); any of them comes before the rest.
+  for (auto at = std::lower_bound(byHash_.begin(), byHash_.end(), hash << 32);
+       at != byHash_.end() && (*at >> 32) == hash; ++at) {
+    const std::size_t i = *at & 0xFFFFFFFFu;
+    if (NamesEqual(HeaderAt(HeaderOffset(i)).name, name)) return i;
+  }
+  // The rest, one by one. When look-ups have gone through them many times
+  // over, they are put in hash order too: a size of 200 slots spread through
+  // 500,000 sections took 200 passes.
+  for (std::size_t i = byHash_.size(); i < offsetLow_.size(); ++i) {
     if (nameHash_[i] == hash && NamesEqual(HeaderAt(HeaderOffset(i)).name, name)) return i;
   }
+  scannedInFileOrder_ += offsetLow_.size() - byHash_.size();
+  if (scannedInFileOrder_ > 8 * offsetLow_.size() + 65536) HoldInHashOrder();
   return kNone;
 }
 
@@ -187,16 +221,8 @@ std::size_t SectionOutline::FirstOccurrenceOf(std::size_t number) const {
   if (number < first) return number;
   const std::string_view name = SectionAt(number).name;
   if (name.empty() && first == 1) return 0;
-  if (byHash_.empty()) {
-    // Every header once, by the hash of its name and then in file order: the
-    // first header of a name is the first of its hash that has the name.
-    WalkToEnd();
-    byHash_.reserve(nameHash_.size());
-    for (std::size_t i = 0; i < nameHash_.size(); ++i) {
-      byHash_.push_back(static_cast<std::uint64_t>(nameHash_[i]) << 32 | i);
-    }
-    std::sort(byHash_.begin(), byHash_.end());
-  }
+  WalkToEnd();
+  if (byHash_.size() < offsetLow_.size()) HoldInHashOrder();
   const std::uint64_t hash = Hash32(name);
   for (auto at = std::lower_bound(byHash_.begin(), byHash_.end(), hash << 32);
        at != byHash_.end() && (*at >> 32) == hash; ++at) {
@@ -211,6 +237,16 @@ std::vector<SectionOutline::SlotSection> SectionOutline::SlotSections(std::strin
   const std::size_t first = headless_ != kNone ? 1 : 0;
   std::vector<SlotSection> slots;
   for (std::size_t i = 0; i < offsetLow_.size(); ++i) {
+    // Most headers are told apart by their first bytes, without reading the
+    // whole line: blanks, '[', blanks, then the size's name and a '.'.
+    std::size_t at = HeaderOffset(i);
+    while (text_[at] != '[') ++at;
+    ++at;
+    while (at < text_.size() && IsBlank(text_[at]) && !IsLineEnd(text_[at])) ++at;
+    if (text_.size() - at <= size.size() || text_[at + size.size()] != '.' ||
+        !NamesEqual(text_.substr(at, size.size()), size)) {
+      continue;
+    }
     const std::string_view name = HeaderAt(HeaderOffset(i)).name;
     if (name.size() <= size.size() + 1 || name[size.size()] != '.' ||
         !NamesEqual(name.substr(0, size.size()), size)) {
@@ -224,9 +260,10 @@ std::vector<SectionOutline::SlotSection> SectionOutline::SlotSections(std::strin
   std::sort(slots.begin(), slots.end(), [](const SlotSection& a, const SlotSection& b) {
     return a.slot != b.slot ? a.slot < b.slot : a.number < b.number;
   });
-  slots.erase(std::unique(slots.begin(), slots.end(),
-                          [](const SlotSection& a, const SlotSection& b) { return a.slot == b.slot; }),
-              slots.end());
+  slots.erase(
+      std::unique(slots.begin(), slots.end(),
+                  [](const SlotSection& a, const SlotSection& b) { return a.slot == b.slot; }),
+      slots.end());
   return slots;
 }
 

@@ -90,6 +90,8 @@ class SectionOutline {
   // The number of the first section named `name` among those walked, or
   // kNone.
   std::size_t FindWalked(std::string_view name) const;
+  // Puts every header walked in hash order.
+  void HoldInHashOrder() const;
 
   std::string_view text_;
   // Header lines found so far, in file order: the low 32 bits of each
@@ -98,7 +100,7 @@ class SectionOutline {
   mutable std::vector<std::uint32_t> offsetLow_;
   mutable std::vector<std::size_t> highSteps_;
   mutable std::vector<std::uint32_t> nameHash_;  // of each header's name
-  mutable std::size_t walked_ = 0;  // the text is walked for headers up to here
+  mutable std::size_t walked_ = 0;               // the text is walked for headers up to here
   mutable bool walkedAll_ = false;
   mutable std::size_t headless_ = kNone;  // offset of the headerless section's first key line
   // Names asked for and the number of the section that counts for them
@@ -107,9 +109,11 @@ class SectionOutline {
   // Keys asked of large sections: section number and name -> the offset of
   // the key line that counts, or kNone; bounded.
   mutable std::unordered_map<std::string, std::size_t> keysAsked_;
-  // The sections that count, in hash order, for FirstOccurrenceOf; made at
-  // its first call.
+  // Headers 0 ... byHash_.size() - 1 by the hash of their name, then in file
+  // order: each as hash << 32 | header number.
   mutable std::vector<std::uint64_t> byHash_;
+  // Hashes compared one by one since the headers were last put in hash order.
+  mutable std::size_t scannedInFileOrder_ = 0;
 };
 
 }  // namespace rugo

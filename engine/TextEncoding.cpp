@@ -6,20 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/SideBySide.h"
-
-// SSE2 as GCC and Clang tell it, and as MSVC does (x64 always has it).
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define RUGO_HAVE_SSE2 1
-#include <emmintrin.h>
-#endif
-// AVX2, chosen at run time on processors that have it, where GCC and Clang
-// can build it for x86.
-#if defined(RUGO_HAVE_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define RUGO_HAVE_AVX2 1
-#include <immintrin.h>
-#endif
-
 namespace rugo {
 namespace {
 
@@ -58,133 +44,23 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Writes the UTF-8 form of eight units below U+0800, some of them ASCII:
-// `bytes` holds each unit's two UTF-8 bytes, or an ASCII unit's one byte
-// and a byte to drop; bit k of `ascii` is set for an ASCII unit k. Gives the
-// number of bytes written; up to 16 are stored.
-using PackMixed = std::size_t (*)(const unsigned char* bytes, unsigned ascii, unsigned char* out);
-
-std::size_t PackMixedPortable(const unsigned char* bytes, unsigned ascii, unsigned char* out) {
-  std::size_t o = 0;
-  for (std::size_t k = 0; k < 8; ++k) {
-    std::memcpy(out + o, bytes + 2 * k, 2);
-    o += ((ascii >> k) & 1) != 0 ? 1 : 2;
-  }
-  return o;
-}
-
-#if defined(RUGO_HAVE_AVX2)
-// For each set of ASCII units of eight: the places of the bytes kept, for a
-// byte shuffle, and how many there are.
-struct PackShuffle {
-  alignas(16) unsigned char from[16];
-  unsigned char count;
-};
-constexpr std::array<PackShuffle, 256> kPackShuffles = [] {
-  std::array<PackShuffle, 256> shuffles{};
-  for (unsigned ascii = 0; ascii < 256; ++ascii) {
-    PackShuffle& shuffle = shuffles[ascii];
-    unsigned char o = 0;
-    for (unsigned char k = 0; k < 8; ++k) {
-      shuffle.from[o++] = static_cast<unsigned char>(2 * k);
-      if (((ascii >> k) & 1) == 0) shuffle.from[o++] = static_cast<unsigned char>(2 * k + 1);
-    }
-    shuffle.count = o;
-    while (o < 16) shuffle.from[o++] = 0x80;  // a zero byte
-  }
-  return shuffles;
-}();
-
-// One byte shuffle, on processors with SSSE3 (asked at run time). A mix of
-// ASCII and other units in a block of eight is most blocks of a Russian
-// text, spaces and punctuation among the letters: written unit by unit, the
-// conversion of 131 MB of UTF-16 took a seventh of rugo --check on it.
-__attribute__((target("ssse3"))) std::size_t PackMixedSsse3(const unsigned char* bytes,
-                                                            unsigned ascii, unsigned char* out) {
-  const PackShuffle& shuffle = kPackShuffles[ascii];
-  const __m128i packed =
-      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
-                       _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.from)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
-  return shuffle.count;
-}
-#endif
-
-PackMixed FastestPackMixed() {
-#if defined(RUGO_HAVE_AVX2)
-  if (__builtin_cpu_supports("ssse3")) return PackMixedSsse3;
-#endif
-  return PackMixedPortable;
-}
-
 // Converts UTF-16 text to UTF-8, from `in` (`units` units in the byte order
-// `kBigEndian` says) to `out`. With `kInPlace`, `out` lies at or before `in`
-// in the same buffer, and the conversion stops, giving false, where the next
+// `bigEndian` says) to `out`. With `inPlace`, `out` lies at or before `in` in
+// the same buffer, and the conversion stops, giving false, where the next
 // character would overwrite a unit not read yet; it never does for text of
 // characters below U+0800, whose UTF-8 form is no longer than their UTF-16
 // one. `read` and `written` say how far it got, in units and bytes.
-//
-// Blocks of eight units below U+0800 (Latin, Cyrillic, Greek and the rest of
-// the two-byte range) are converted without a branch per character: a
-// conversion that appended byte by byte to a string ran at a tenth of the
-// speed of the UTF-8 check.
-template <bool kBigEndian, bool kInPlace>
-bool ConvertUtf16(const unsigned char* in, std::size_t units, unsigned char* out, std::size_t& read,
-                  std::size_t& written, PackMixed pack) {
-  static_cast<void>(pack);  // without SSE2 only the unit by unit loop is built
-  std::size_t i = 0;        // units read
-  std::size_t o = 0;        // bytes written
+bool ConvertUtf16(const unsigned char* in, std::size_t units, bool bigEndian, bool inPlace,
+                  unsigned char* out, std::size_t& read, std::size_t& written) {
+  std::size_t i = 0;  // units read
+  std::size_t o = 0;  // bytes written
   auto unitAt = [&](std::size_t at) -> std::uint32_t {
     const std::uint32_t a = in[2 * at];
     const std::uint32_t b = in[2 * at + 1];
-    return kBigEndian ? (a << 8 | b) : (b << 8 | a);
-  };
-  // Room to write `bytes` bytes once `taken` more units are read.
-  auto fits = [&](std::size_t taken, std::size_t bytes) {
-    return !kInPlace || out + o + bytes <= in + 2 * (i + taken);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
   };
   bool fitted = true;
   while (i < units) {
-#if defined(__SSE2__)
-    while (units - i >= 8 && fits(8, 16)) {
-      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
-      if (kBigEndian) block = _mm_or_si128(_mm_slli_epi16(block, 8), _mm_srli_epi16(block, 8));
-      // Any unit above 0x7FF leaves the block to the loop below.
-      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x7FF)),
-                                            _mm_setzero_si128())) != 0xFFFF) {
-        break;
-      }
-      const __m128i asciiUnits =
-          _mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x7F)), _mm_setzero_si128());
-      const auto ascii = static_cast<unsigned>(_mm_movemask_epi8(asciiUnits));
-      if (ascii == 0xFFFF) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_packus_epi16(block, block));
-        o += 8;
-      } else {
-        // Each unit's two UTF-8 bytes, lead in the low byte of its lane.
-        const __m128i lead = _mm_or_si128(_mm_srli_epi16(block, 6), _mm_set1_epi16(0xC0));
-        const __m128i trail =
-            _mm_or_si128(_mm_and_si128(block, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
-        const __m128i pairs = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
-        if (ascii == 0) {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), pairs);
-          o += 16;
-        } else {
-          // A mix: an ASCII unit's own byte first in its lane, the pair
-          // in the others.
-          alignas(16) unsigned char bytes[16];
-          _mm_store_si128(
-              reinterpret_cast<__m128i*>(bytes),
-              _mm_or_si128(_mm_and_si128(asciiUnits, block), _mm_andnot_si128(asciiUnits, pairs)));
-          const auto asciiOf8 = static_cast<unsigned>(
-              _mm_movemask_epi8(_mm_packs_epi16(asciiUnits, _mm_setzero_si128())));
-          o += pack(bytes, asciiOf8, out + o);
-        }
-      }
-      i += 8;
-    }
-#endif
-    if (i >= units) break;
     std::uint32_t c = unitAt(i);
     std::size_t taken = 1;
     if (c >= 0xD800 && c <= 0xDFFF) {
@@ -197,7 +73,7 @@ bool ConvertUtf16(const unsigned char* in, std::size_t units, unsigned char* out
       }
     }
     const std::size_t length = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    if (!fits(taken, length)) {
+    if (inPlace && out + o + length > in + 2 * (i + taken)) {
       fitted = false;
       break;
     }
@@ -229,15 +105,13 @@ bool ConvertUtf16(const unsigned char* in, std::size_t units, unsigned char* out
 // in the bytes' own place, or, when a character's UTF-8 form would overrun
 // units not read yet, the rest into new storage. Either way the file and its
 // conversion are held together only while the rest is converted.
-void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian, PackMixed pack) {
+void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data()) + 2;
   const std::size_t units = (bytes.size() - 2) / 2;
   auto* out = reinterpret_cast<unsigned char*>(bytes.data());
   std::size_t read = 0;
   std::size_t written = 0;
-  const bool whole = bigEndian ? ConvertUtf16<true, true>(in, units, out, read, written, pack)
-                               : ConvertUtf16<false, true>(in, units, out, read, written, pack);
-  if (whole) {
+  if (ConvertUtf16(in, units, bigEndian, true, out, read, written)) {
     bytes.SetSize(written);
     return;
   }
@@ -247,11 +121,7 @@ void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian, PackMixed pack) {
   std::size_t restRead = 0;
   std::size_t restWritten = 0;
   auto* rest = reinterpret_cast<unsigned char*>(converted.data()) + written;
-  if (bigEndian) {
-    ConvertUtf16<true, false>(in + 2 * read, units - read, rest, restRead, restWritten, pack);
-  } else {
-    ConvertUtf16<false, false>(in + 2 * read, units - read, rest, restRead, restWritten, pack);
-  }
+  ConvertUtf16(in + 2 * read, units - read, bigEndian, false, rest, restRead, restWritten);
   converted.SetSize(written + restWritten);
   bytes = std::move(converted);
 }
@@ -287,24 +157,34 @@ std::size_t Utf8SequenceLength(std::string_view s) {
   return length;
 }
 
+bool IsValidUtf8Plain(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(bytes.substr(i));
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 namespace {
 
-// A fast path of the UTF-8 check: from `p`, skips the blocks that hold only
-// ASCII and two-byte sequences (the Cyrillic letters among them) and gives
-// where it stopped, always at the start of a sequence. It stops before a
-// block that holds anything else, or where too few bytes are left for a
-// block.
-using Utf8Skip = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
-
-// Eight bytes at a time, one bit of each byte in its bit 7. Bits 7, 6 and 5
+// From `p`, skips the blocks of eight bytes that hold only ASCII and
+// well-formed two-byte sequences (the Cyrillic letters among them), and
+// gives where it stopped, always at the start of a sequence. Bits 7, 6 and 5
 // of a byte tell its class: 0xxxxxxx ASCII, 10xxxxxx continuation, 110xxxxx
-// lead of two.
-const unsigned char* SkipShortSequences8(const unsigned char* p, const unsigned char* end) {
+// lead of two; one bit of each byte in its bit 7 of a word.
+// 100 MB of Cyrillic text: 19 ms against 67 ms for IsValidUtf8Plain.
+const unsigned char* SkipShortSequences(const unsigned char* p, const unsigned char* end) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;  // bit 7 of each byte
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
   std::uint64_t pendingLead = 0;  // bit 7: the last byte read was a lead byte
   while (end - p >= 8) {
-    std::uint64_t word;
+    std::uint64_t word = 0;
     std::memcpy(&word, p, sizeof word);
     const std::uint64_t high = word & kHigh;
     const std::uint64_t bit6 = (word << 1) & kHigh;
@@ -324,101 +204,17 @@ const unsigned char* SkipShortSequences8(const unsigned char* p, const unsigned 
   return pendingLead != 0 ? p - 1 : p;  // that lead byte is looked at again
 }
 
-#ifdef RUGO_HAVE_SSE2
-// Sixteen bytes at a time, one bit of each byte per mask, then eight.
-const unsigned char* SkipShortSequences16(const unsigned char* p, const unsigned char* end) {
-  unsigned pendingLeads = 0;  // bit 0: the last byte read was a lead byte
-  while (end - p >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i shifted = _mm_add_epi8(block, block);
-    const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
-    const auto bit6 = static_cast<unsigned>(_mm_movemask_epi8(shifted));
-    const auto bit5 = static_cast<unsigned>(_mm_movemask_epi8(_mm_add_epi8(shifted, shifted)));
-    if ((high & bit6 & bit5) != 0) break;  // a longer sequence, or no UTF-8
-    const unsigned lead = high & bit6;
-    // C0 and C1 would only start overlong forms.
-    const auto zeroPayload = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8(0x1E)), _mm_setzero_si128())));
-    if ((zeroPayload & lead) != 0) break;
-    // Each lead byte is followed by exactly one continuation byte.
-    if ((high & ~bit6) != (((lead << 1) | pendingLeads) & 0xFFFF)) break;
-    pendingLeads = lead >> 15;
-    p += 16;
-  }
-  if (pendingLeads != 0) --p;  // that lead byte is looked at again
-  return SkipShortSequences8(p, end);
-}
-#endif
+}  // namespace
 
-#ifdef RUGO_HAVE_AVX2
-// 64 bytes at a time, on processors with AVX2, then sixteen. On a 100 MB
-// file of Cyrillic text the sixteen-byte path took 187 of the 285 million
-// instructions of one phrase of rugo.
-//
-// The bytes are compared as signed numbers: continuations 0x80 ... 0xBF are
-// below -64, leads 0xC2 ... 0xDF from -62 to -33. Any other byte with bit 7
-// set, a continuation that follows no lead and a lead that no continuation
-// follows each set a byte of `error`, which is looked at once per 64 bytes.
-__attribute__((target("avx2"))) const unsigned char* SkipShortSequences64(
-    const unsigned char* p, const unsigned char* end) {
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i leadsBefore = zero;  // the lead bytes (as 0xFF) of the 32 bytes before
-  while (end - p >= 64) {
-    __m256i error = zero;
-    __m256i leads = leadsBefore;
-    for (int i = 0; i < 64; i += 32) {
-      const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-      const __m256i continuation = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), block);
-      const __m256i lead = _mm256_and_si256(_mm256_cmpgt_epi8(block, _mm256_set1_epi8(-63)),
-                                            _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), block));
-      const __m256i other =
-          _mm256_andnot_si256(_mm256_or_si256(continuation, lead), _mm256_cmpgt_epi8(zero, block));
-      // The bytes that follow a lead: `lead` moved on by one byte, the last
-      // byte of the block before coming in front.
-      const __m256i followLead =
-          _mm256_alignr_epi8(lead, _mm256_permute2x128_si256(leads, lead, 0x21), 15);
-      error = _mm256_or_si256(error,
-                              _mm256_or_si256(other, _mm256_xor_si256(continuation, followLead)));
-      leads = lead;
-    }
-    if (!_mm256_testz_si256(error, error)) break;  // a longer sequence, or no UTF-8
-    leadsBefore = leads;
-    p += 64;
-  }
-  // A lead byte at the end of what was checked is looked at again.
-  if ((static_cast<unsigned>(_mm256_movemask_epi8(leadsBefore)) & 0x80000000u) != 0) --p;
-  return SkipShortSequences16(p, end);
-}
-#endif
-
-Utf8Skip PortableSkip() {
-#ifdef RUGO_HAVE_SSE2
-  return SkipShortSequences16;
-#else
-  return SkipShortSequences8;
-#endif
-}
-
-Utf8Skip FastestSkip() {
-#ifdef RUGO_HAVE_AVX2
-  if (__builtin_cpu_supports("avx2")) return SkipShortSequences64;
-#endif
-  return PortableSkip();
-}
-
-bool IsValidUtf8With(Utf8Skip skip, std::string_view bytes) {
+bool IsValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p < end) {
-    p = skip(p, end);
+    p = SkipShortSequences(p, end);
     if (p >= end) break;
-    // One sequence at a time, up to the next block the fast path takes.
+    // Sequence by sequence, up to where the blocks may start again.
     const auto* const stop = std::min(end, p + 64);
     while (p < stop) {
-      if (*p < 0x80) {
-        ++p;
-        continue;
-      }
       const std::size_t length = Utf8SequenceLength(
           std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
       if (length == 0) return false;
@@ -428,57 +224,11 @@ bool IsValidUtf8With(Utf8Skip skip, std::string_view bytes) {
   return true;
 }
 
-}  // namespace
-
-bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts, bool sideBySide) {
-  // Each part starts where a character does: past the continuation bytes
-  // at its share's start, of which a well-formed text has at most three in
-  // a row. A character cut at a part's end is cut in the text as well.
-  std::vector<std::size_t> starts(parts + 1, bytes.size());
-  starts[0] = 0;
-  for (std::size_t p = 1; p < parts; ++p) {
-    std::size_t at = std::max(bytes.size() / parts * p, starts[p - 1]);
-    for (int i = 0; i < 3 && at < bytes.size() && (bytes[at] & 0xC0) == 0x80; ++i) ++at;
-    starts[p] = at;
-  }
-  std::vector<char> valid(parts, 0);
-  const Utf8Skip skip = FastestSkip();
-  const auto check = [&](std::size_t p) {
-    valid[p] = static_cast<char>(
-        IsValidUtf8With(skip, bytes.substr(starts[p], starts[p + 1] - starts[p])));
-  };
-  if (sideBySide) {
-    RunSideBySide(parts, check);
-  } else {
-    for (std::size_t p = 0; p < parts; ++p) check(p);
-  }
-  return std::find(valid.begin(), valid.end(), 0) == valid.end();
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  // A text of 16 MB or more is checked in parts of 8 MB or more side by
-  // side: 100 MB of Cyrillic text took 8.8 ms on one thread.
-  constexpr std::size_t kPartedCheck = std::size_t{16} << 20;
-  constexpr std::size_t kPart = std::size_t{8} << 20;
-  constexpr std::size_t kMostParts = 8;
-  if (bytes.size() < kPartedCheck) return IsValidUtf8With(FastestSkip(), bytes);
-  return IsValidUtf8InParts(bytes, PartsOf(bytes.size(), kPart, kMostParts), true);
-}
-
-bool IsValidUtf8Portable(std::string_view bytes) { return IsValidUtf8With(PortableSkip(), bytes); }
-
-std::string Utf16FileToUtf8Portable(std::string_view bytes) {
-  if (bytes.size() < 2) return {};
-  FileBytes converted(bytes);
-  Utf16FileToUtf8(converted, bytes[0] == '\xFE', PackMixedPortable);
-  return std::string(converted.data(), converted.size());
-}
-
 FileText::FileText(FileBytes bytes) : bytes_(std::move(bytes)) {
   const std::string_view view = bytes_.View();
   if (view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
     encoding_ = TextEncoding::Utf16;
-    Utf16FileToUtf8(bytes_, view[0] == '\xFE', FastestPackMixed());
+    Utf16FileToUtf8(bytes_, view[0] == '\xFE');
     text_ = bytes_.View();
   } else if (view.starts_with("\xEF\xBB\xBF")) {
     encoding_ = TextEncoding::Utf8;

@@ -47,20 +47,9 @@ class FileText {
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
-// The same check without the instructions that only some processors have,
-// which IsValidUtf8 takes where the processor has them: for tests to hold
-// both against the rules on any machine.
-bool IsValidUtf8Portable(std::string_view bytes);
-
-// IsValidUtf8 of the bytes checked in `parts` parts, as a large text is,
-// whatever their number: side by side, each on a thread of its own, or one
-// after the other on this thread, for tests to split many small texts.
-bool IsValidUtf8InParts(std::string_view bytes, std::size_t parts, bool sideBySide);
-
-// The UTF-8 text of a UTF-16 file's bytes (its mark first: FF FE little-
-// endian, otherwise big-endian) by the portable conversion; FileText may
-// take more at a time where the processor allows. For the tests.
-std::string Utf16FileToUtf8Portable(std::string_view bytes);
+// The same, sequence by sequence: the plain form that IsValidUtf8 is held
+// equal to.
+bool IsValidUtf8Plain(std::string_view bytes);
 
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it
 // is ill-formed (or cut short). `s` must not be empty.

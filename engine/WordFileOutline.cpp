@@ -108,7 +108,6 @@ WordFileOutline::WordFileOutline(std::string_view text) : text_(text), headers_(
   // The sections of a large file fill megabytes: on large pages a 100 MB file
   // of 310,000 sections takes 3,300 page faults fewer (one phrase of rugo:
   // 74 to 65 ms).
-  AdviseLargePages(sections_.data(), sections_.capacity() * sizeof(Section));
 }
 
 WordFileOutline::~WordFileOutline() = default;
@@ -208,7 +207,6 @@ void WordFileOutline::ReserveTable(std::size_t sections) const {
   // the table took 2,000 faults of small pages (one phrase of rugo: 65 to
   // 61 ms).
   ClearedArray<Place> grown(size);
-  AdviseLargePages(&grown[0], size * sizeof(Place));
   const std::size_t mask = grown.size() - 1;
   for (const Place place : table_) {
     if (place.section == 0) continue;

@@ -3,42 +3,6 @@
 #include <cstdint>
 
 namespace rugo {
-std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
-std::string_view CutAtNul(std::string_view text) {
-  return text.substr(0, text.find('\0'));
-}
-
-WordFileLine ClassifyLine(std::string_view line) {
-  WordFileLine result;
-  const std::string_view content = TrimBlanks(line);
-  if (content.empty()) return result;
-  if (content.front() == '[') {
-    const std::size_t close = content.rfind(']');
-    if (close != 0 && close != std::string_view::npos) {
-      result.kind = WordFileLine::Kind::Section;
-      result.name = TrimBlanks(CutAtNul(content.substr(1, close - 1)));
-      return result;
-    }
-    // A '[' without a ']' after it: a key line like any other.
-  } else if (content.front() == ';') {
-    result.kind = WordFileLine::Kind::Comment;
-    return result;
-  }
-  result.kind = WordFileLine::Kind::Key;
-  const std::size_t equals = content.find('=');
-  result.name = TrimBlanks(CutAtNul(content.substr(0, equals)));
-  if (equals == std::string_view::npos) return result;
-  result.value = TrimBlanks(CutAtNul(content.substr(equals + 1)));
-  result.hasValue = true;
-  return result;
-}
 
 std::string_view StripQuotes(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -81,23 +45,6 @@ std::string_view CutToUnits(std::string_view text, TextEncoding encoding, std::s
 
 std::string_view ReturnedValue(std::string_view value, TextEncoding encoding) {
   return CutToUnits(StripQuotes(value), encoding, kMaxValueUnits);
-}
-
-bool NamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-std::size_t NameHash(std::string_view name) {
-  // FNV-1a over the bytes, ASCII capitals taken as lower case.
-  std::uint64_t hash = 0xCBF29CE484222325ull;
-  for (const char c : name) {
-    hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 0x100000001B3ull;
-  }
-  return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 std::size_t CountLineEnds(std::string_view text) {

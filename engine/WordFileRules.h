@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/TextEncoding.h"
@@ -24,10 +27,16 @@ constexpr bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 constexpr bool IsBlank(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == ' '; }
 
 // `text` without the blanks at its ends.
-std::string_view TrimBlanks(std::string_view text);
+inline std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
 
 // `text` up to its first NUL byte: a NUL ends a name or a value.
-std::string_view CutAtNul(std::string_view text);
+inline std::string_view CutAtNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 // One line of a word file, as ClassifyLine tells it.
 struct WordFileLine {
@@ -55,7 +64,30 @@ struct WordFileLine {
 //  - anything else (a '[' line without ']' too): a key line; the key is what
 //    stands before the first '=', the value what stands after it, each cut
 //    at a NUL and trimmed; without '=' a key without a value.
-WordFileLine ClassifyLine(std::string_view line);
+inline WordFileLine ClassifyLine(std::string_view line) {
+  WordFileLine result;
+  const std::string_view content = TrimBlanks(line);
+  if (content.empty()) return result;
+  if (content.front() == '[') {
+    const std::size_t close = content.rfind(']');
+    if (close != 0 && close != std::string_view::npos) {
+      result.kind = WordFileLine::Kind::Section;
+      result.name = TrimBlanks(CutAtNul(content.substr(1, close - 1)));
+      return result;
+    }
+    // A '[' without a ']' after it: a key line like any other.
+  } else if (content.front() == ';') {
+    result.kind = WordFileLine::Kind::Comment;
+    return result;
+  }
+  result.kind = WordFileLine::Kind::Key;
+  const std::size_t equals = content.find('=');
+  result.name = TrimBlanks(CutAtNul(content.substr(0, equals)));
+  if (equals == std::string_view::npos) return result;
+  result.value = TrimBlanks(CutAtNul(content.substr(equals + 1)));
+  result.hasValue = true;
+  return result;
+}
 
 // A value without one pair of matching outer quotes ('"' or '\''), when it
 // is at least two bytes long; any other value as it is.
@@ -73,10 +105,30 @@ std::string_view ReturnedValue(std::string_view value, TextEncoding encoding);
 
 // Whether two section or key names match: ASCII letters A-Z match their
 // lower case, every other byte must be equal.
-bool NamesEqual(std::string_view a, std::string_view b);
+inline bool NamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
 
-// A hash that agrees with NamesEqual.
-std::size_t NameHash(std::string_view name);
+// A hash that agrees with NamesEqual: bit 5 of every byte is set before it
+// is hashed, which takes ASCII capitals to their lower case (and some other
+// bytes to each other, which only makes names share a hash). Eight bytes at
+// a time: byte by byte, hashing the 6.7 million names of a 100 MB file of
+// one-key sections took a third of finding them.
+inline std::size_t NameHash(std::string_view name) {
+  constexpr std::uint64_t kBit5 = 0x2020202020202020ull;
+  std::uint64_t hash = name.size();
+  for (std::size_t at = 0; at < name.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+    hash = (hash ^ (word | kBit5)) * 0x9E3779B97F4A7C15ull;
+    hash ^= hash >> 29;
+  }
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
 
 // The first occurrence wins, for sections and for keys alike. `firsts` maps
 // each name met so far to where it first occurs (it has try_emplace, as a

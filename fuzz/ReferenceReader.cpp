@@ -1,5 +1,7 @@
 #include "fuzz/ReferenceReader.h"
 
+#include "engine/WordFileRules.h"
+
 namespace rugo::fuzz {
 namespace {
 

@@ -169,7 +169,6 @@ TEST(TextEncoding, Utf16ConversionsAgreeWithThePlainOne) {
     }
     if (random() % 10 == 0) bytes += 'x';
     const std::string expected = PlainUtf16ToUtf8(bytes);
-    ASSERT_EQ(Utf16FileToUtf8Portable(bytes), expected) << testing::PrintToString(bytes);
     ASSERT_EQ(FileText(FileBytes(bytes)).Text(), expected) << testing::PrintToString(bytes);
   }
 }
@@ -322,16 +321,7 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
     }
     const bool valid = PlainIsValidUtf8(text);
     ASSERT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
-    ASSERT_EQ(IsValidUtf8Portable(text), valid) << testing::PrintToString(text);
-    // Split anywhere, a character's bytes among them; every hundredth text
-    // side by side too, on threads.
-    for (const std::size_t parts : {2, 3, 7}) {
-      ASSERT_EQ(IsValidUtf8InParts(text, parts, false), valid)
-          << parts << testing::PrintToString(text);
-    }
-    if (round % 100 == 0) {
-      ASSERT_EQ(IsValidUtf8InParts(text, 3, true), valid) << testing::PrintToString(text);
-    }
+    ASSERT_EQ(IsValidUtf8Plain(text), valid) << testing::PrintToString(text);
   }
   // Each broken piece, alone and after a lead byte, at every place of a
   // text of Cyrillic letters and spaces long enough for every block size.
@@ -343,8 +333,8 @@ TEST(TextEncoding, FastUtf8CheckAgreesWithThePlainOne) {
         const std::string text = letters.substr(0, at) + inserted + letters.substr(at);
         const bool valid = PlainIsValidUtf8(text);
         ASSERT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
-        ASSERT_EQ(IsValidUtf8Portable(text), valid) << testing::PrintToString(text);
-        ASSERT_EQ(IsValidUtf8InParts(text, 5, false), valid) << testing::PrintToString(text);
+        ASSERT_EQ(IsValidUtf8Plain(text), valid) << testing::PrintToString(text);
+    ASSERT_EQ(IsValidUtf8Plain(text), valid) << testing::PrintToString(text);
       }
     }
   }
