@@ -67,6 +67,7 @@ int TooLargeForMemory(const WordFileName& file) {
 
 int CannotRead(const WordFileName& file, const std::string& why) {
   if (why == rugo::kTooLargeForMemory) return TooLargeForMemory(file);
+  if (why == rugo::kKeptChanging) return Fail(file.Shown() + " " + why);
   return Fail("cannot read " + file.Shown() + ": " + why);
 }
 
@@ -149,12 +150,12 @@ int PrintSizes(const rugo::WordFileReader& reader) {
   return Finish();
 }
 
-// The word file's bytes, read once: every answer of a run comes from the
-// file as it was then, with no look at the file per read. nullopt, with the
-// reason, when it cannot be read.
+// The word file's bytes, read once while it held still: every answer of a
+// run comes from the file as it was then, with no look at the file per
+// read. nullopt, with the reason, when it cannot be read or kept changing.
 std::optional<rugo::FileBytes> ReadWordFile(const WordFileName& file, std::string& whyNot) {
   if (file.path.empty()) return rugo::ReadStandardInput(whyNot);
-  auto contents = rugo::ReadWholeFile(file.path, &whyNot);
+  auto contents = rugo::ReadSteadily(file.path, &whyNot);
   if (!contents) return std::nullopt;
   return std::move(contents->bytes);
 }

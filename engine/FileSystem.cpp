@@ -1,6 +1,7 @@
 #include "engine/FileSystem.h"
 
 #include <chrono>
+#include <thread>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -22,7 +23,6 @@
 #include <limits>
 #include <new>
 #include <vector>
-
 
 namespace rugo {
 namespace {
@@ -342,7 +342,8 @@ FileBytes StorageFor(FileBytes* previous, std::size_t expected) {
 // ReadWholeFile, except that a file too large for memory ends in
 // std::bad_alloc.
 std::optional<FileContents> ReadInMemory(const std::string& path, std::string* whyNot,
-                                         FileBytes* previous) {
+                                         FileBytes* previous,
+                                         const std::function<void()>& whileReading) {
   NativeStat st{};
   std::string reason;
   const FileHandle file(OpenRegularFile(path, st, reason));
@@ -358,6 +359,7 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
   // The size is a hint only: the file may grow or shrink while it is read.
   const auto expected = static_cast<std::size_t>(before.size);
   auto stampStill = [&] {
+    if (whileReading) whileReading();
     const auto after = StampOpen(file.get());
     return after && *after == before;
   };
@@ -388,13 +390,43 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
 }  // namespace
 
 std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot,
-                                          FileBytes* previous) {
+                                          FileBytes* previous,
+                                          const std::function<void()>& whileReading) {
   try {
-    return ReadInMemory(path, whyNot, previous);
+    return ReadInMemory(path, whyNot, previous, whileReading);
   } catch (const std::bad_alloc&) {
     if (whyNot != nullptr) *whyNot = kTooLargeForMemory;
     return std::nullopt;
   }
+}
+
+std::optional<FileContents> ReadSteadily(const std::string& path, std::string* whyNot,
+                                         FileBytes* previous, const SteadyReadHooks& hooks) {
+  // A copy over the file, say, takes a few milliseconds to some tens: the
+  // pauses between tries, 5, 10, 20 and 40 ms, let one finish.
+  constexpr int kTries = 5;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5 << (attempt - 1)));
+    // `previous` may have lent its storage to a try that failed.
+    FileBytes* earlier = attempt == 0 ? previous : nullptr;
+    auto contents = ReadWholeFile(path, whyNot, earlier, hooks.whileReading);
+    if (!contents) return contents;
+    if (!contents->stampKept) continue;
+    const std::int64_t nowNs = hooks.clock ? hooks.clock() : NowNs();
+    if (nowNs - contents->stamp.changedNs >= kTimestampGranularityNs) return contents;
+    // Changed so recently that a change in the same tick of the file
+    // system's clock may have left the stamp as it was: the bytes must read
+    // the same once more.
+    FileBytes& held = contents->matchesPrevious ? *earlier : contents->bytes;
+    const bool empty = held.size() == 0;  // compared by its size alone
+    const auto again = ReadWholeFile(path, nullptr, empty ? nullptr : &held, hooks.whileReading);
+    if (again && again->stampKept && again->stamp == contents->stamp &&
+        (empty ? again->bytes.size() == 0 : again->matchesPrevious)) {
+      return contents;
+    }
+  }
+  if (whyNot != nullptr) *whyNot = kKeptChanging;
+  return std::nullopt;
 }
 
 #ifdef _WIN32

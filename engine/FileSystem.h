@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,8 +79,34 @@ inline constexpr std::string_view kTooLargeForMemory = "File too large for memor
 // the file's bytes match it they are only compared; if all of them match,
 // `matchesPrevious` is set and `previous` is left as it was. Otherwise its storage may
 // be taken for the new bytes, and it must no longer be relied on.
+// `whileReading`, when given, is called once the bytes are in, before the
+// stamp is looked at again: a test changes the file there.
 std::optional<FileContents> ReadWholeFile(const std::string& path, std::string* whyNot = nullptr,
-                                          FileBytes* previous = nullptr);
+                                          FileBytes* previous = nullptr,
+                                          const std::function<void()>& whileReading = nullptr);
+
+// Coarsest timestamp step of common file systems (FAT keeps two seconds): a
+// file changed more recently than this may change again without its stamp
+// moving.
+inline constexpr std::int64_t kTimestampGranularityNs = 2'000'000'000;
+
+// The reason ReadSteadily gives for a file that changed during every try.
+inline constexpr std::string_view kKeptChanging = "kept changing while it was read";
+
+struct SteadyReadHooks {
+  std::function<std::int64_t()> clock;  // NowNs when not given
+  std::function<void()> whileReading;   // as for ReadWholeFile
+};
+
+// ReadWholeFile of a file that holds still while it is read: the bytes of a
+// read whose stamp was the same after it as before, and, for a file changed
+// within kTimestampGranularityNs, whose bytes read the same once more. A
+// file that moves during each of a few tries, over some 75 ms, gives
+// nullopt with kKeptChanging as the reason. `previous` is as for
+// ReadWholeFile.
+std::optional<FileContents> ReadSteadily(const std::string& path, std::string* whyNot = nullptr,
+                                         FileBytes* previous = nullptr,
+                                         const SteadyReadHooks& hooks = {});
 
 // Empty when the regular file at `path` can be opened for reading; otherwise
 // the reason, as for ReadWholeFile.

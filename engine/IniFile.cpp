@@ -5,17 +5,10 @@
 #include "engine/WordFileDocument.h"
 
 namespace rugo {
-namespace {
-
-// Coarsest timestamp step of common file systems (FAT keeps two seconds): a
-// file changed more recently than this may change again without its stamp
-// moving, so what was read from it cannot be reused.
-constexpr std::int64_t kTimestampGranularityNs = 2'000'000'000;
-
-}  // namespace
-
-TIniFile::TIniFile(std::string fileName, Clock clock)
-    : fileName_(std::move(fileName)), clock_(std::move(clock)) {}
+TIniFile::TIniFile(std::string fileName, Clock clock, std::function<void()> whileReading)
+    : fileName_(std::move(fileName)),
+      clock_(std::move(clock)),
+      whileReading_(std::move(whileReading)) {}
 
 TIniFile::~TIniFile() = default;
 
@@ -27,8 +20,10 @@ const WordFileDocument* TIniFile::Current() const {
   settled_ = false;
   const std::int64_t startedNs = clock_();
   std::unique_ptr<WordFileDocument> previous = std::move(document_);
-  auto contents =
-      ReadWholeFile(fileName_, nullptr, previous ? &previous->BytesToReread() : nullptr);
+  // A file that keeps changing while it is read reads as one that cannot be
+  // read: no answer comes from bytes of a file that never existed.
+  auto contents = ReadSteadily(fileName_, nullptr, previous ? &previous->BytesToReread() : nullptr,
+                               {clock_, whileReading_});
   if (!contents) return nullptr;
   ++loads_;
   if (contents->matchesPrevious) {

@@ -19,14 +19,17 @@ class WordFileDocument;
 // path. Every read answers from the file as it is at that moment: the parsed
 // file is kept and reused only while the file's stamp (device, inode, size,
 // modification and inode-change times) is unchanged and the file had been
-// left alone for a while when it was read. A file too large for memory reads
+// left alone for a while when it was read. A file that keeps changing while
+// it is read (ReadSteadily) reads as one that cannot be read. A file too large for memory reads
 // as one that cannot be read: every value is its default. Not thread-safe.
 class TIniFile final : public WordFileReader {
  public:
   // Nanoseconds since 1970-01-01 UTC.
   using Clock = std::function<std::int64_t()>;
 
-  explicit TIniFile(std::string fileName, Clock clock = NowNs);
+  // `whileReading`: as for ReadWholeFile, for tests.
+  explicit TIniFile(std::string fileName, Clock clock = NowNs,
+                    std::function<void()> whileReading = nullptr);
   ~TIniFile() override;
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
@@ -49,6 +52,7 @@ class TIniFile final : public WordFileReader {
 
   std::string fileName_;
   Clock clock_;
+  std::function<void()> whileReading_;
   mutable std::unique_ptr<WordFileDocument> document_;
   mutable FileStamp stamp_;
   mutable bool settled_ = false;  // document_ may be reused while stamp_ holds

@@ -219,17 +219,46 @@ std::optional<SectionOutline::Section> SectionOutline::FindSection(std::string_v
 std::size_t SectionOutline::FirstOccurrenceOf(std::size_t number) const {
   const std::size_t first = headless_ != kNone ? 1 : 0;
   if (number < first) return number;
-  const std::string_view name = SectionAt(number).name;
-  if (name.empty() && first == 1) return 0;
+  if (firstOf_.empty()) FindFirstOccurrences();
+  return firstOf_[number - first];
+}
+
+void SectionOutline::FindFirstOccurrences() const {
   WalkToEnd();
   if (byHash_.size() < offsetLow_.size()) HoldInHashOrder();
-  const std::uint64_t hash = Hash32(name);
-  for (auto at = std::lower_bound(byHash_.begin(), byHash_.end(), hash << 32);
-       at != byHash_.end() && (*at >> 32) == hash; ++at) {
-    const std::size_t i = *at & 0xFFFFFFFFu;
-    if (NamesEqual(HeaderAt(HeaderOffset(i)).name, name)) return i + first;
+  const std::size_t first = headless_ != kNone ? 1 : 0;
+  const std::uint32_t emptyHash = Hash32({});
+  firstOf_.resize(offsetLow_.size());
+  // One pass through the headers in hash order: a header whose hash no other
+  // has is the first of its name, and only those that share a hash are told
+  // apart by their names, each against the first of every name among them.
+  std::vector<std::pair<std::string_view, std::size_t>> names;  // of one hash: name, number
+  for (std::size_t run = 0; run < byHash_.size();) {
+    const std::uint64_t hash = byHash_[run] >> 32;
+    std::size_t runEnd = run + 1;
+    while (runEnd < byHash_.size() && (byHash_[runEnd] >> 32) == hash) ++runEnd;
+    const bool mayBeEmpty = hash == emptyHash && first == 1;
+    names.clear();
+    for (std::size_t at = run; at < runEnd; ++at) {
+      const std::size_t i = byHash_[at] & 0xFFFFFFFFu;
+      if (runEnd - run == 1 && !mayBeEmpty) {
+        firstOf_[i] = static_cast<std::uint32_t>(i + first);
+        continue;
+      }
+      const std::string_view name = HeaderAt(HeaderOffset(i)).name;
+      // The headerless section comes before every header named "".
+      std::size_t counts = name.empty() && first == 1 ? 0 : i + first;
+      for (const auto& [earlier, number] : names) {
+        if (NamesEqual(earlier, name)) {
+          counts = number;
+          break;
+        }
+      }
+      if (counts == i + first) names.emplace_back(name, counts);
+      firstOf_[i] = static_cast<std::uint32_t>(counts);
+    }
+    run = runEnd;
   }
-  return number;
 }
 
 std::vector<SectionOutline::SlotSection> SectionOutline::SlotSections(std::string_view size) const {
@@ -247,14 +276,8 @@ std::vector<SectionOutline::SlotSection> SectionOutline::SlotSections(std::strin
         !NamesEqual(text_.substr(at, size.size()), size)) {
       continue;
     }
-    const std::string_view name = HeaderAt(HeaderOffset(i)).name;
-    if (name.size() <= size.size() + 1 || name[size.size()] != '.' ||
-        !NamesEqual(name.substr(0, size.size()), size)) {
-      continue;
-    }
-    if (const auto slot = WrittenNumber(name.substr(size.size() + 1))) {
-      slots.push_back({*slot, i + first});
-    }
+    const auto slot = SlotOfName(HeaderAt(HeaderOffset(i)).name);
+    if (slot && NamesEqual(slot->size, size)) slots.push_back({slot->slot, i + first});
   }
   // Two headers of one slot have names that match: the first counts.
   std::sort(slots.begin(), slots.end(), [](const SlotSection& a, const SlotSection& b) {

@@ -92,6 +92,8 @@ class SectionOutline {
   std::size_t FindWalked(std::string_view name) const;
   // Puts every header walked in hash order.
   void HoldInHashOrder() const;
+  // Fills firstOf_.
+  void FindFirstOccurrences() const;
 
   std::string_view text_;
   // Header lines found so far, in file order: the low 32 bits of each
@@ -112,6 +114,9 @@ class SectionOutline {
   // Headers 0 ... byHash_.size() - 1 by the hash of their name, then in file
   // order: each as hash << 32 | header number.
   mutable std::vector<std::uint64_t> byHash_;
+  // Of every header, the number of the section that counts for its name;
+  // made at the first FirstOccurrenceOf.
+  mutable std::vector<std::uint32_t> firstOf_;
   // Hashes compared one by one since the headers were last put in hash order.
   mutable std::size_t scannedInFileOrder_ = 0;
 };

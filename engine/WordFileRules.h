@@ -4,12 +4,14 @@
 // name counts. The reader and the checker both follow them through here.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
+#include "engine/IntConvert.h"
 #include "engine/TextEncoding.h"
 
 namespace rugo {
@@ -128,6 +130,21 @@ inline std::size_t NameHash(std::string_view name) {
     hash ^= hash >> 29;
   }
   return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+// The name of a slot's section, "size.j": the size's name is what stands
+// before the last '.', j the number after it, written as the composer writes
+// numbers (1 ... 2147483648, no sign, no leading zero).
+struct SlotName {
+  std::string_view size;
+  std::int64_t slot = 0;
+};
+inline std::optional<SlotName> SlotOfName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const auto slot = WrittenNumber(name.substr(dot + 1));
+  if (!slot) return std::nullopt;
+  return SlotName{name.substr(0, dot), *slot};
 }
 
 // The first occurrence wins, for sections and for keys alike. `firsts` maps

@@ -82,6 +82,51 @@ TEST(FileSystem, ReadAgainGivesTheFileAsItIsNow) {
   }
 }
 
+// A writer that rewrites the file in place, turn by turn with two texts of
+// one size, while it is read: called where the read has its bytes and looks
+// at the stamp again, it makes every read race it. A read gives the bytes of
+// one text whole, or says the file kept changing; never a mix.
+TEST(FileSystem, ReadSteadilyNeverGivesBytesOfAFileRewrittenWhileItIsRead) {
+  const std::string a = Pattern(300'000);
+  std::string b = a;
+  for (std::size_t i = 0; i < b.size(); i += 1000) b[i] = '#';
+  struct Case {
+    const char* name;
+    int rewrites;  // how many reads the writer races, from the first
+    bool steady;   // a read holds still in the end
+  };
+  const Case cases[] = {
+      {"never", 0, true},
+      {"the first read", 1, true},
+      {"the first three reads", 3, true},
+      {"every read", 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const std::string path = dir.Write("f", a);
+    int races = 0;
+    bool wroteB = false;
+    const auto writer = [&] {
+      if (races++ >= c.rewrites) return;
+      wroteB = !wroteB;
+      dir.Write("f", wroteB ? b : a);
+    };
+    // The file was just written: one more read must confirm its bytes, as
+    // the file system's clock may not have moved.
+    std::string why;
+    const auto contents = ReadSteadily(path, &why, nullptr, {NowNs, writer});
+    if (!c.steady) {
+      EXPECT_FALSE(contents);
+      EXPECT_EQ(why, kKeptChanging);
+      continue;
+    }
+    ASSERT_TRUE(contents) << why;
+    EXPECT_TRUE(contents->stampKept);
+    EXPECT_EQ(contents->bytes.View(), wroteB ? b : a);
+  }
+}
+
 #ifdef __linux__
 TEST(FileSystem, ReadsAFileLargerThanItsStatedSize) {
   // The kernel's files state a size of 0 and hold more: the storage grows

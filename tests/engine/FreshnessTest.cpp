@@ -146,5 +146,27 @@ TEST(Freshness, LinkRetargetedToAnotherFileIsSeen) {
   EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
 }
 
+// A word file rewritten in place during every read, by a writer that races
+// each read where it looks at the stamp again: every value is its default,
+// as for a file that cannot be read, and never one of a mix of the two
+// texts. Once the writer stops, the file reads as it is.
+TEST(Freshness, FileThatKeepsChangingWhileItIsReadGivesDefaults) {
+  const TempDir dir;
+  const std::string first = "[s]\nk=first\n[t]\nk=1\n";
+  const std::string second = "[s]\nk=other\n[t]\nk=2\n";
+  const std::string path = dir.Write("rugo.ini", first);
+  bool writing = true;
+  bool wroteSecond = false;
+  const TIniFile ini(path, NowNs, [&] {
+    if (!writing) return;
+    wroteSecond = !wroteSecond;
+    dir.Write("rugo.ini", wroteSecond ? second : first);
+  });
+  EXPECT_EQ(ini.ReadString("s", "k", "default"), "default");
+  EXPECT_EQ(ini.ReadInteger("t", "k", -1), -1);
+  writing = false;
+  EXPECT_EQ(ini.ReadString("s", "k", "default"), wroteSecond ? "other" : "first");
+}
+
 }  // namespace
 }  // namespace rugo

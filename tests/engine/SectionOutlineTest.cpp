@@ -59,7 +59,7 @@ TEST(SectionOutline, TheFirstOfANameCountsThroughManyLookUpsInAnyOrder) {
       ASSERT_EQ(found ? found->number : SectionOutline::kNone, expected) << names[i];
     }
   }
-  for (std::size_t i = 0; i < outline.SectionCount(); i += 7) {
+  for (std::size_t i = 0; i < outline.SectionCount(); ++i) {
     ASSERT_EQ(outline.FirstOccurrenceOf(i), plainFirst(outline.SectionAt(i).name)) << i;
   }
 }
