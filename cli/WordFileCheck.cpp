@@ -76,16 +76,6 @@ std::string Ranges(const std::vector<Range>& ranges) {
 // Asked of every key: most are fragment keys, of another length.
 bool IsCount(std::string_view name) { return name.size() == 5 && NamesEqual(name, "count"); }
 
-// The size and the slot number that a section's name gives when it is
-// written as the composer names a slot's section ("3.12"), or nullopt.
-std::optional<std::pair<std::string_view, std::int64_t>> SlotOfName(std::string_view name) {
-  const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  const auto slot = WrittenNumber(name.substr(dot + 1));
-  if (!slot) return std::nullopt;
-  return std::pair(name.substr(0, dot), *slot);
-}
-
 // A count as the program reads it.
 struct Count {
   std::optional<WordFileLine> key;    // nullopt: absent
@@ -212,13 +202,13 @@ class Checker {
       if (size->section == section.number) return CheckSize(section, *size);
     }
     if (const auto slot = SlotOfName(section.name)) {
-      if (PlannedSize* size = SizeNamed(slot->first)) {
+      if (PlannedSize* size = SizeNamed(slot->size)) {
         if (!size->checked && !atEnd) {
           beforeTheirSize_.push_back(section.number);
           return;
         }
-        if (size->checked && slot->second <= size->slots) {
-          size->slotSections.push_back(slot->second);
+        if (size->checked && slot->slot <= size->slots) {
+          size->slotSections.push_back(slot->slot);
           return CheckSlot(section);
         }
       }
