@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -32,6 +33,7 @@ class KeyFirsts {
     base_ = base;
     most_ = std::max<std::size_t>(64, bytes / 4);
     numbered_.clear();
+    few_ = 0;
     // A map once grown for a large section would clear all its buckets for
     // every small one after it.
     if (named_.bucket_count() > 1024) {
@@ -58,6 +60,16 @@ class KeyFirsts {
         return Found(at, true);
       }
     }
+    if (named_.empty()) {
+      for (std::size_t i = 0; i < few_; ++i) {
+        if (NamesEqual(firstFew_[i].first, name)) return Found(firstFew_[i].second, false);
+      }
+      if (few_ < firstFew_.size()) {
+        firstFew_[few_++] = {name, at};
+        return Found(at, true);
+      }
+      named_.insert(firstFew_.begin(), firstFew_.end());
+    }
     const auto [first, inserted] = named_.try_emplace(name, at);
     return Found(first->second, inserted);
   }
@@ -71,6 +83,11 @@ class KeyFirsts {
   std::size_t base_ = 0;
   std::size_t most_ = 64;
   std::vector<std::uint32_t> numbered_;
+  // The first few other names, looked through one by one until there are
+  // more: a map's node for the one key of each of 6.7 million small sections
+  // was a tenth of their check.
+  std::array<std::pair<std::string_view, std::size_t>, 8> firstFew_;
+  std::size_t few_ = 0;
   NameMap<std::size_t> named_;
   Place found_;
 };

@@ -14,10 +14,12 @@ namespace {
 // KeyFirsts against the plain map it stands for, on sections of random keys:
 // fragment numbers in and out of order and repeated, numbers past what its
 // array takes, numbers written with leading zeros, names in other letter
-// cases, and keys past 4 GB into a section.
+// cases, more names than it looks through one by one, and keys past 4 GB
+// into a section.
 TEST(KeyFirsts, TellsTheFirstOccurrencesAsAMapDoes) {
   std::mt19937 random(7);
   std::vector<std::string> names = {"count", "Count", "COUNT", "name", "a", "A", "01", "0", "x1"};
+  for (int n = 1; n <= 12; ++n) names.push_back("k" + std::to_string(n));
   for (int n = 1; n <= 400; ++n) names.push_back(std::to_string(n));
   for (const char* big : {"5000", "100000", "2147483647", "2147483648", "2147483649"}) {
     names.emplace_back(big);
