@@ -25,6 +25,7 @@ constexpr const char* kKindNames[] = {
     "fragments with blanks dropped",
     "values with control characters",
     "lines in UTF-8",
+    "lines with lone surrogates",
 };
 static_assert(std::size(kKindNames) == kFindingKinds);
 

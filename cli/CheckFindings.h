@@ -36,8 +36,9 @@ enum class FindingKind : std::uint8_t {
   Blanks,
   Control,
   Utf8Line,
+  LoneSurrogate,
 };
-inline constexpr std::size_t kFindingKinds = 16;
+inline constexpr std::size_t kFindingKinds = 17;
 inline constexpr std::size_t kShownPerKind = 50;
 
 // A finding's message. One that names another line holds that line's

@@ -124,6 +124,17 @@ bool CheckUtf16WithoutMark(std::string_view text, FindingLog& log) {
   return false;
 }
 
+void CheckUtf16Damage(std::string_view text, const Utf16Damage& damage, FindingLog& log) {
+  for (const std::size_t at : damage.loneSurrogates) {
+    log.Report(at, FindingKind::LoneSurrogate,
+               "this line holds a lone UTF-16 surrogate, which reads as U+FFFD");
+  }
+  if (damage.oddLastByte) {
+    log.Report(text.size(), FindingKind::Once,
+               "the file ends in half a UTF-16 character, which is dropped");
+  }
+}
+
 std::optional<char32_t> FirstUnshown(std::string_view value, TextEncoding encoding) {
   // Mostly there is none: only C0 controls and DEL, and in UTF-8 the lead
   // bytes C2 and E2 of the others, are looked at closer. Told by a table:

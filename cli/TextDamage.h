@@ -21,6 +21,10 @@ void CheckCp1251Text(std::string_view text, FindingLog& log);
 // byte-order mark; true then, when nothing else is worth checking.
 bool CheckUtf16WithoutMark(std::string_view text, FindingLog& log);
 
+// Reports what the conversion of a UTF-16 file changed: each line holding
+// a lone surrogate, read as U+FFFD, and an odd last byte, dropped.
+void CheckUtf16Damage(std::string_view text, const Utf16Damage& damage, FindingLog& log);
+
 // The first character of `value` (held in `encoding`) that the program does
 // not show as it is: C0 controls but the tab, DEL and the C1 controls, which
 // it shows as boxes, the direction controls U+202A ... U+202E and U+2066 ...

@@ -163,6 +163,9 @@ class Checker {
   // worth checking.
   bool CheckText() {
     if (document_.Encoding() == TextEncoding::Cp1251) CheckCp1251Text(text_, log_);
+    if (document_.Encoding() == TextEncoding::Utf16) {
+      CheckUtf16Damage(text_, document_.Damage(), log_);
+    }
     return document_.Encoding() != TextEncoding::Utf8 || !CheckUtf16WithoutMark(text_, log_);
   }
 

@@ -218,6 +218,47 @@ TEST(WordFileCheck, NamesEveryEncodingDamageItSees) {
   ExpectCases(cases);
 }
 
+// A UTF-16 file of `text` with its byte-order mark, little-endian or
+// big-endian, and then `tail`.
+std::string Utf16File(std::u16string_view text, bool bigEndian, std::string_view tail = "") {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes + std::string(tail);
+}
+
+TEST(WordFileCheck, NamesTheDamageOfAUtf16File) {
+  const std::u16string head = u"[config]\r\ncount=1\r\n[1]\r\nname=A\r\ncount=1\r\n[1.1]\r\n";
+  const std::string kLone = "this line holds a lone UTF-16 surrogate, which reads as U+FFFD";
+  const std::string kOdd = "the file ends in half a UTF-16 character, which is dropped";
+  std::u16string damaged = head +
+                           u"1=a\xD800"
+                           u"b\r\n; \xDC00\r\n; \xD83D\xDE00 \xD800\xD800";
+  std::u16string many = head + u"1=a\r\n";
+  for (int i = 0; i < 55; ++i) many += u"; \xDFFF\n";
+  std::vector<Report> manyExpected;
+  for (std::size_t line = 8; line < 58; ++line) manyExpected.emplace_back(line, kLone);
+  manyExpected.emplace_back(58, "... and 5 more like this (lines with lone surrogates)");
+  const CheckCase cases[] = {
+      {"lone surrogates, little-endian",
+       Utf16File(damaged, false),
+       {{7, kLone}, {8, kLone}, {9, kLone}}},
+      {"lone surrogates and an odd last byte, big-endian",
+       Utf16File(damaged, true, "Z"),
+       {{7, kLone}, {8, kLone}, {9, kLone}, {9, kOdd}}},
+      {"an odd last byte after a line end", Utf16File(head + u"1=a\r\n", false, "\n"), {{8, kOdd}}},
+      {"a sound file with a character beyond U+FFFF",
+       Utf16File(head + u"1=\xD83D\xDE00\r\n", false),
+       {}},
+      {"more lines than are shown", Utf16File(many, false), manyExpected},
+  };
+  ExpectCases(cases);
+}
+
 TEST(WordFileCheck, WarnsOfControlCharactersInWhatTheProgramShows) {
   const std::string head = "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=9\n";
   const auto box = [](int n, const char* code) {
