@@ -17,11 +17,24 @@ std::size_t CharacterLength(std::string_view text) {
   return length;
 }
 
-// C0 controls, DEL, and the C1 controls U+0080 ... U+009F.
+// What must not reach a terminal as it is: C0 controls, DEL, the C1
+// controls U+0080 ... U+009F (ESC [ and ESC ] in one character), the
+// bidirectional embeddings, overrides and isolates U+202A ... U+202E and
+// U+2066 ... U+2069, which reorder the text around them, and the line and
+// paragraph separators U+2028 and U+2029.
 bool IsControl(std::string_view character) {
-  const auto first = static_cast<unsigned char>(character.front());
-  if (character.size() == 1) return first < 0x20 || first == 0x7F;
-  return first == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+  switch (character.size()) {
+    case 1:
+      return byte(0) < 0x20 || byte(0) == 0x7F;
+    case 2:
+      return byte(0) == 0xC2 && byte(1) < 0xA0;
+    case 3:
+      return byte(0) == 0xE2 && ((byte(1) == 0x80 && byte(2) >= 0xA8 && byte(2) <= 0xAE) ||
+                                 (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9));
+    default:
+      return false;
+  }
 }
 
 // One byte as a C escape: \a \b \t \n \v \f \r, or three octal digits.
@@ -48,20 +61,18 @@ std::string Escaped(unsigned char byte) {
 }
 
 // Calls `shown` for each character that may be shown as it is and `escaped`
-// for each byte that must be escaped.
+// for each byte that must be escaped; a tab is shown when `tabShown`.
 template <typename Shown, typename Escape>
-void ForEachCharacter(std::string_view text, Shown shown, Escape escaped) {
+void ForEachCharacter(std::string_view text, Shown shown, Escape escaped, bool tabShown = false) {
   while (!text.empty()) {
     const std::size_t length = CharacterLength(text);
-    if (length == 0 || IsControl(text.substr(0, length))) {
-      for (std::size_t i = 0; i < (length == 0 ? 1 : length); ++i) {
-        escaped(static_cast<unsigned char>(text[i]));
-      }
-      text.remove_prefix(length == 0 ? 1 : length);
+    const std::string_view character = text.substr(0, length == 0 ? 1 : length);
+    if (length == 0 || (IsControl(character) && !(tabShown && character == "\t"))) {
+      for (const char byte : character) escaped(static_cast<unsigned char>(byte));
     } else {
-      shown(text.substr(0, length));
-      text.remove_prefix(length);
+      shown(character);
     }
+    text.remove_prefix(character.size());
   }
 }
 
@@ -70,6 +81,17 @@ bool IsSafeUnquoted(std::string_view character) {
   const char c = character.front();
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          std::string_view("%+,-./:=@_").find(c) != std::string_view::npos;
+}
+
+// `text` with what must not reach a terminal as C escapes; tabs shown as
+// they are when `tabShown`.
+std::string Escaping(std::string_view text, bool tabShown) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCharacter(
+      text, [&](std::string_view character) { out += character; },
+      [&](unsigned char byte) { out += Escaped(byte); }, tabShown);
+  return out;
 }
 
 }  // namespace
@@ -100,13 +122,8 @@ std::string QuotedIfNeeded(std::string_view text) {
   return safe ? std::string(text) : Quoted(text);
 }
 
-std::string WithoutControls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  ForEachCharacter(
-      text, [&](std::string_view character) { out += character; },
-      [&](unsigned char byte) { out += Escaped(byte); });
-  return out;
-}
+std::string WithoutControls(std::string_view text) { return Escaping(text, false); }
+
+std::string PhraseForTerminal(std::string_view phrase) { return Escaping(phrase, true); }
 
 }  // namespace rugo

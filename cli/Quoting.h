@@ -1,6 +1,8 @@
-// Names and typed values in rugo's messages, written so that no control
-// character or line break reaches the terminal and every one-line format
-// stays one line.
+// Names and typed values in rugo's messages, and phrases bound for a
+// terminal, written so that no control character, line break or
+// bidirectional control reaches the terminal and every one-line format stays
+// one line. "Control characters" below are all of these: C0 and C1
+// controls, DEL, U+202A ... U+202E, U+2066 ... U+2069, U+2028 and U+2029.
 #pragma once
 
 #include <string>
@@ -19,8 +21,11 @@ std::string Quoted(std::string_view text);
 std::string QuotedIfNeeded(std::string_view text);
 
 // `text` with control characters and bytes that are not UTF-8 written as C
-// escapes (\t, \n, \033, \302\233); everything else, backslashes included,
-// kept as it is.
+// escapes, byte by byte (\t, \n, \033, \302\233, \342\200\256); everything
+// else, backslashes included, kept as it is.
 std::string WithoutControls(std::string_view text);
+
+// A phrase as a terminal shows it: as WithoutControls, but with tabs kept.
+std::string PhraseForTerminal(std::string_view phrase);
 
 }  // namespace rugo

@@ -1,6 +1,6 @@
 // rugo: the program's phrases in a terminal, its size list, and a checker
 // for word files.
-#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,13 +9,15 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/CommandLine.h"
-#include "cli/DecimalOption.h"
 #include "cli/ExecutableFolder.h"
+#include "cli/FreshSeed.h"
 #include "cli/Quoting.h"
 #include "cli/SizePicks.h"
 #include "cli/StandardInput.h"
+#include "cli/Terminal.h"
 #include "cli/WordFileCheck.h"
 #include "engine/FileSystem.h"
 #include "engine/IniFile.h"
@@ -30,9 +32,6 @@ namespace {
 
 constexpr int kExitFindings = 1;
 constexpr int kExitError = 2;
-
-// The most phrases --all prints when --count does not allow more.
-constexpr std::int64_t kAllLimit = 10000;
 
 int Fail(const std::string& message) {
   std::cerr << "rugo: " << message << '\n';
@@ -111,17 +110,34 @@ void WarnAboutSize(const rugo::WordFileReader& reader, std::int32_t size) {
   Warn(message);
 }
 
+// Writes phrases one a line: to a terminal with their control characters
+// escaped, so that no fragment can clear the screen or retitle the window;
+// to a file or pipe as their bytes.
+class PhraseOut {
+ public:
+  explicit PhraseOut(bool terminal) : terminal_(terminal) {}
+  // False once standard output has failed.
+  bool Write(const std::string& phrase) const {
+    std::cout << (terminal_ ? rugo::PhraseForTerminal(phrase) : phrase) << '\n';
+    return static_cast<bool>(std::cout);
+  }
+
+ private:
+  bool terminal_;
+};
+
 int PrintPhrases(const rugo::WordFileReader& reader, std::int32_t size, std::int64_t count,
-                 std::uint32_t seed) {
+                 std::uint32_t seed, const PhraseOut& out) {
   rugo::RandomSource random;
   random.SeedRandom(seed);
-  for (std::int64_t i = 0; i < count && std::cout; ++i) {
-    std::cout << rugo::ComposePhrase(reader, size, random) << '\n';
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (!out.Write(rugo::ComposePhrase(reader, size, random))) break;
   }
   return Finish();
 }
 
-int PrintEveryPhrase(const rugo::WordFileReader& reader, std::int32_t size, std::int64_t limit) {
+int PrintEveryPhrase(const rugo::WordFileReader& reader, std::int32_t size, std::int64_t limit,
+                     const PhraseOut& out) {
   const rugo::SizeSlots slots = rugo::SlotsOf(reader, size);
   const rugo::PickCount picks = rugo::CountPicks(slots);
   if (!picks.exact || *picks.exact > static_cast<std::uint64_t>(limit)) {
@@ -133,10 +149,7 @@ int PrintEveryPhrase(const rugo::WordFileReader& reader, std::int32_t size, std:
     return Fail(has + ", more than " + rugo::IntToStr(limit) + ": --count " + picks.Text() +
                 " prints them all");
   }
-  rugo::ForEachPhrase(reader, slots, [](const std::string& phrase) {
-    std::cout << phrase << '\n';
-    return static_cast<bool>(std::cout);
-  });
+  rugo::ForEachPhrase(reader, slots, [&](const std::string& phrase) { return out.Write(phrase); });
   return Finish();
 }
 
@@ -176,110 +189,48 @@ int Check(const WordFileName& file) {
   return status != 0 ? status : (findings == 0 ? 0 : kExitFindings);
 }
 
-int Run(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  CLI::App app{"Makes up crude Russian phrases from a word file, as Ругоплет does.", "rugo"};
-  app.set_version_flag("--version", "rugo " RUGO_VERSION, "Print the version and exit");
-  app.set_help_flag("-h,--help", "Print this help and exit");
-  app.get_formatter()->column_width(18);
-
-  // Numbers are taken as typed and read as decimal below: the library's own
-  // conversion takes 010 for octal and 0x10 for hexadecimal.
-  std::string file;
-  std::string sizeText;
-  std::string countText;
-  std::string seedText;
-  bool list = false;
-  bool check = false;
-  bool all = false;
-  auto* fileOption =
-      app.add_option("--file", file,
-                     "Word file, - for standard input (default: rugo.ini beside rugo)")
-          ->type_name("PATH");
-  auto* sizeOption =
-      app.add_option("--size", sizeText, "Size number, 0 as with no size selected (default 1)")
-          ->type_name("K");
-  auto* countOption =
-      app.add_option("--count", countText,
-                     "How many phrases (default 1); with --all, the most it prints (default " +
-                         std::to_string(kAllLimit) + ")")
-          ->type_name("N");
-  auto* seedOption =
-      app.add_option("--seed", seedText, "Seed, 0 ... 4294967295 (default: the clock)")
-          ->type_name("S");
-  auto* listFlag =
-      app.add_flag("--list", list, "List the sizes: number, tab, name, tab, number of phrases");
-  auto* allFlag = app.add_flag("--all", all, "Print every phrase of the size, in pick order");
-  auto* checkFlag = app.add_flag("--check", check, "Report mistakes in the word file");
-
-  std::string error;
-  auto args = rugo::ParserArguments(app, argc, argv, error);
-  if (!args) return FailUsage(error);
-  try {
-    app.parse(*args);
-  } catch (const CLI::Success& e) {
-    app.exit(e);  // --help, --version
+// What the command line asks for, carried out.
+int Carry(const rugo::Request& request, const char* argv0) {
+  using rugo::Action;
+  if (request.action == Action::kHelp || request.action == Action::kVersion) {
+    std::cout << request.text;
     return Finish();
-  } catch (const CLI::ParseError& e) {
-    return FailUsage(rugo::WithoutControls(e.what()));
   }
-  const CLI::Option* action = nullptr;
-  for (const auto* flag : {listFlag, checkFlag, allFlag}) {
-    if (flag->count() == 0) continue;
-    if (action != nullptr) {
-      return FailUsage(action->get_name() + " and " + flag->get_name() +
-                       " cannot be used together");
-    }
-    action = flag;
-  }
-  if (action != nullptr) {
-    for (const auto* option : {sizeOption, countOption, seedOption}) {
-      const bool allowed = action == allFlag && option != seedOption;
-      if (option->count() > 0 && !allowed) {
-        return FailUsage(option->get_name() + " cannot be used with " + action->get_name());
-      }
-    }
-  }
-  auto number = [&](const CLI::Option* option, const std::string& typed, std::int64_t least,
-                    std::int64_t most, std::int64_t unset) -> std::optional<std::int64_t> {
-    if (option->count() == 0) return unset;
-    return rugo::DecimalOption(option->get_name(), typed, least, most, error);
-  };
-  const auto size = number(sizeOption, sizeText, std::numeric_limits<std::int32_t>::min(),
-                           std::numeric_limits<std::int32_t>::max(), 1);
-  const auto count = number(countOption, countText, 0, std::numeric_limits<std::int64_t>::max(),
-                            all ? kAllLimit : 1);
-  const auto seed =
-      number(seedOption, seedText, 0, std::numeric_limits<std::uint32_t>::max(), rugo::ClockSeed());
-  if (!size || !count || !seed) return FailUsage(error);
-  if (fileOption->count() > 0 && file.empty()) {
-    return FailUsage("--file '' is empty: give a path, or - for standard input");
-  }
-
   WordFileName name;
-  if (file != "-") {
+  if (request.wordFile != "-") {
     std::string why;
-    name.path = file.empty() ? DefaultWordFile(argv[0], why) : file;
+    name.path = request.wordFile ? *request.wordFile : DefaultWordFile(argv0, why);
     if (name.path.empty()) {
       return Fail("cannot find rugo.ini beside rugo: " + why + "; name a word file with --file");
     }
   }
   try {
-    if (check) return Check(name);
+    if (request.action == Action::kCheck) return Check(name);
     std::string why;
     std::optional<rugo::FileBytes> bytes = ReadWordFile(name, why);
     if (!bytes) return CannotRead(name, why);
     const rugo::WordFileInMemory reader(std::move(*bytes));
-    if (list) return PrintSizes(reader);
-    const auto sizeNumber = static_cast<std::int32_t>(*size);
-    WarnAboutSize(reader, sizeNumber);
-    if (all) return PrintEveryPhrase(reader, sizeNumber, *count);
-    return PrintPhrases(reader, sizeNumber, *count, static_cast<std::uint32_t>(*seed));
+    if (request.action == Action::kListSizes) return PrintSizes(reader);
+    WarnAboutSize(reader, request.size);
+    const PhraseOut out(rugo::StandardOutputIsTerminal());
+    if (request.action == Action::kEveryPhrase) {
+      return PrintEveryPhrase(reader, request.size, request.count, out);
+    }
+    return PrintPhrases(reader, request.size, request.count,
+                        request.seed ? *request.seed : rugo::FreshSeed(), out);
   } catch (const std::bad_alloc&) {
     // The bytes of standard input, or what reading or checking a file's
     // bytes takes (the UTF-8 form of a UTF-16 file, say), did not fit.
     return TooLargeForMemory(name);
   }
+}
+
+int Run(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const rugo::ParsedCommandLine parsed =
+      rugo::ParseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  if (!parsed.request) return FailUsage(parsed.usageError);
+  return Carry(*parsed.request, argv[0]);
 }
 
 }  // namespace

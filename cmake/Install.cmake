@@ -93,6 +93,8 @@ set(RUGO_COPYRIGHT ${CMAKE_MATCH_1})
 string(STRIP "${CMAKE_MATCH_2}" RUGO_LICENSE_TEXT)
 string(REPLACE "\n\n" "\n.\n" RUGO_LICENSE_TEXT "${RUGO_LICENSE_TEXT}")
 string(REPLACE "\n" "\n " RUGO_LICENSE_TEXT " ${RUGO_LICENSE_TEXT}")
+# CLI11's copyright and licence, compiled into rugo.
+include(${CMAKE_CURRENT_LIST_DIR}/Cli11Licence.cmake)
 set(debian ${PROJECT_SOURCE_DIR}/cmake/debian)
 configure_file(${debian}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -114,14 +116,29 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    ${debian}/conffiles ${debian}/preinst ${debian}/postinst ${debian}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${debian}/conffiles ${debian}/preinst ${debian}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 if(RUGO_BUILD_UI)
   # The font the windows are drawn for; not a library, so not found by
-  # dpkg-shlibdeps.
+  # dpkg-shlibdeps. Qt's Russian translation of its own texts, which the
+  # program loads: without it they are English.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 endif()
+# The same sources make the same package: its time stamps are those of the
+# last commit unless SOURCE_DATE_EPOCH says otherwise, asked of git when cpack
+# runs.
+find_program(RUGO_GIT git)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackProjectConfig.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE} "
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND EXISTS \"${RUGO_GIT}\")
+  execute_process(COMMAND \"${RUGO_GIT}\" -C \"${PROJECT_SOURCE_DIR}\" log -1 --format=%ct
+    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE status)
+  if(status EQUAL 0 AND epoch MATCHES \"^[0-9]+$\")
+    set(ENV{SOURCE_DATE_EPOCH} \"\${epoch}\")
+  endif()
+endif()
+")
 include(CPack)
 
 # bash completion for rugo, where bash-completion loads it on first use.

@@ -4,6 +4,9 @@
 # needs, with their licence texts.
 install(TARGETS rugo RUNTIME DESTINATION .)
 install(FILES ${RUGO_SAMPLE_WORD_FILE} DESTINATION .)
+# CLI11's copyright and licence, compiled into rugo.exe.
+include(${CMAKE_CURRENT_LIST_DIR}/Cli11Licence.cmake)
+install(FILES ${RUGO_CLI11_LICENSE_FILE} DESTINATION licenses/CLI11 RENAME LICENSE.txt)
 if(RUGO_BUILD_UI)
   install(TARGETS rugoplet RUNTIME DESTINATION .)
   # The DLLs of Qt and of the compiler's run-time that the program and its
@@ -24,6 +27,12 @@ if(RUGO_BUILD_UI)
   install(FILES ${RUGO_QT_WINDOWS}/plugins/platforms/qwindows.dll DESTINATION platforms)
   install(FILES ${RUGO_QT_WINDOWS}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
   install(DIRECTORY ${RUGO_QT_WINDOWS}/licenses/ DESTINATION licenses/Qt)
+  # Qt's Russian translation of its own texts, which the program loads from
+  # translations/ beside it. Translations are data, the same for every
+  # platform: Debian's, of the Qt version the Windows Qt is built from.
+  find_file(RUGO_QT_RUSSIAN qtbase_ru.qm PATHS /usr/share/qt6/translations
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  install(FILES ${RUGO_QT_RUSSIAN} DESTINATION translations)
   install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
           DESTINATION licenses/MinGW RENAME gcc-runtime.txt)
   install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright

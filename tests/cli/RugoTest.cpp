@@ -466,7 +466,7 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
       {{"--file", ""}, "rugo: --file '' is empty: give a path, or - for standard input\n" + try_},
       // An empty value after '=' is a value too, not a reason to take the next argument.
       {{"--size="}, "rugo: --size '' is empty: give a decimal number\n" + try_},
-      {{"--size=", "2"}, "rugo: The following argument was not expected: 2\n" + try_},
+      {{"--size=", "2"}, "rugo: --size '' is empty: give a decimal number\n" + try_},
       {{"--file=", "--list"},
        "rugo: --file '' is empty: give a path, or - for standard input\n" + try_},
       {{"--count"}, "rugo: --count needs a value\n" + try_},
@@ -474,6 +474,12 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
       {{"--list=0"}, "rugo: --list takes no value: '--list=0'\n" + try_},
       {{"--version=1"}, "rugo: --version takes no value: '--version=1'\n" + try_},
       {{"--bogus"}, "rugo: The following argument was not expected: --bogus\n" + try_},
+      // Named in the order typed.
+      {{"--siz", "2"}, "rugo: The following arguments were not expected: --siz 2\n" + try_},
+      {{"--list", "--bogus", "-x", "three"},
+       "rugo: The following arguments were not expected: --bogus -x three\n" + try_},
+      {{"one", "two", "three"},
+       "rugo: more than one word file named: 'one' 'two' 'three'\n" + try_},
       {{"--bo\x1b[2Jgus"},
        "rugo: The following argument was not expected: --bo\\033[2Jgus\n" + try_},
       {{"--list", "--check"}, "rugo: --list and --check cannot be used together\n" + try_},
@@ -578,15 +584,133 @@ TEST(Rugo, AWordFileWhoseBytesFitButNotTheirReadingIsNamed) {
   }
 }
 
+TEST(Rugo, RunsWithoutASeedDiffer) {
+  // Two slots of 1000 fragments: a million phrases, so that runs with
+  // different seeds all but never meet.
+  std::string text = "[config]\ncount=1\n[1]\nname=n\ncount=2\n";
+  for (int slot = 1; slot <= 2; ++slot) {
+    text += "[1." + std::to_string(slot) + "]\ncount=1000\n";
+    for (int fragment = 1; fragment <= 1000; ++fragment) {
+      text +=
+          std::to_string(fragment) + "=" + std::to_string(fragment) + (slot == 1 ? " " : "") + "\n";
+    }
+  }
+  const TempDir dir;
+  const std::string file = dir.Write("many.ini", text);
+  // Runs within one second: the clock's second alone would give one phrase.
+  std::set<std::string> phrases;
+  for (int run = 0; run < 5; ++run) {
+    const Outcome unseeded = RunRugo({"--file", file});
+    EXPECT_EQ(unseeded.status, 0);
+    EXPECT_EQ(unseeded.err, "");
+    phrases.insert(unseeded.out);
+  }
+  EXPECT_GE(phrases.size(), 2u);
+  // --seed still gives the program's phrases, as before.
+  EXPECT_EQ(RunRugo({file, "--seed", "5"}).out, RunRugo({"--seed", "5", "--file", file}).out);
+}
+
+TEST(Rugo, TheWordFileMayBeAnOperand) {
+  const TempDir dir;
+  const std::string file = dir.Write("my words.ini", kFixture);
+  struct Case {
+    std::vector<std::string> operand;
+    std::vector<std::string> option;
+  };
+  const Case cases[] = {
+      {{file, "--seed", "3", "-n", "4"}, {"--file", file, "--seed", "3", "--count", "4"}},
+      {{"-l", file}, {"--list", "--file", file}},
+      {{"-a", "-s1", file}, {"--all", "--size", "1", "--file", file}},
+      {{"-c", RUGO_TEST_DATA "/check-problems.ini"},
+       {"--check", "--file", RUGO_TEST_DATA "/check-problems.ini"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operand.front());
+    const Outcome byOperand = RunRugo(c.operand);
+    const Outcome byOption = RunRugo(c.option);
+    EXPECT_NE(byOperand.out, "");
+    EXPECT_EQ(byOperand.out, byOption.out);
+    EXPECT_EQ(byOperand.status, byOption.status);
+  }
+}
+
+#ifndef _WIN32
+// A fragment with every kind of character that acts on a terminal, and a tab.
+const char* const kControlsFixture =
+    "[config]\ncount=1\n[1]\nname=Cl\x1b[2Jear\xE2\x80\xAE\ncount=1\n[1.1]\n"
+    "1=a\x1b[2Jb\x1b]0;title\x07\tc\x08\xC2\x9B"
+    "31m\x7f\xE2\x80\xAE"
+    "d\xE2\x81\xA6\xE2\x80\xA8\n";
+
+TEST(Rugo, PhrasesOnATerminalHaveTheirControlsEscaped) {
+  const TempDir dir;
+  const std::string file = dir.Write("controls.ini", kControlsFixture);
+  const std::string raw =
+      "a\x1b[2Jb\x1b]0;title\x07\tc\x08\xC2\x9B"
+      "31m\x7f\xE2\x80\xAE"
+      "d\xE2\x81\xA6\xE2\x80\xA8";
+  const std::string shown =
+      "a\\033[2Jb\\033]0;title\\a\tc\\b\\302\\23331m\\177\\342\\200\\256d\\342\\201\\246"
+      "\\342\\200\\250";
+  for (const char* action : {"--count=1", "--all"}) {
+    SCOPED_TRACE(action);
+    std::vector<std::string> args = {action, "--file", file};
+    // To a file or a pipe: the phrase's bytes.
+    EXPECT_EQ(RunRugo(args).out, raw + "\n");
+    // On a terminal (script's pty, which ends lines with CR LF): escaped.
+    std::string command = ShellQuoted(RUGO_EXECUTABLE);
+    for (const auto& arg : args) command += " " + ShellQuoted(arg);
+    const Outcome onTerminal = RunRugo({"-qec", command, "/dev/null"}, "script");
+    EXPECT_EQ(onTerminal.status, 0);
+    EXPECT_EQ(onTerminal.out, shown + "\r\n");
+  }
+  // Size names, which --list shows escaped wherever it writes.
+  EXPECT_EQ(RunRugo({"--list", "--file", file}).out, "1\tCl\\033[2Jear\\342\\200\\256\t1\n");
+}
+
+TEST(Rugo, AClosedPipeEndsRugoQuietly) {
+  const TempDir dir;
+  const std::string file = dir.Write("words.ini", kFixture);
+  // As a shell runs it, with SIGPIPE as the system sets it whatever this
+  // test's own runner does with it.
+  const std::string script = "env --default-signal=PIPE " + ShellQuoted(RUGO_EXECUTABLE) +
+                             " --seed 0 --count 100000 --file " + ShellQuoted(file) + " 2>" +
+                             ShellQuoted(dir.File("err")) + " | head -1; echo \"${PIPESTATUS[0]}\"";
+  const Outcome run = RunRugo({"-c", script}, "bash");
+  std::istringstream lines(run.out);
+  std::string phrase;
+  std::string status;
+  std::getline(lines, phrase);
+  std::getline(lines, status);
+  EXPECT_EQ(phrase, "a x");
+  // Ended by SIGPIPE (128 + 13), as cat and seq are, or done in time: never
+  // status 2 with a message.
+  EXPECT_TRUE(status == "141" || status == "0") << status;
+  EXPECT_EQ(test::ReadBytes(dir.File("err")), "");
+}
+#endif
+
 TEST(Rugo, HelpAndVersion) {
   const Outcome version = RunRugo({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "rugo 1.1.0.0\n");
-  const Outcome help = RunRugo({"--help"});
-  EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--file PATH", "--size K", "--count N", "--seed S", "--list", "--all",
-                             "--check", "--help", "--version"}) {
-    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.out,
+            "rugo 1.1.0.0\n"
+            "Copyright (C) 2026 Rugoplet Author\n"
+            "License MIT: <https://opensource.org/licenses/MIT>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
+  for (const char* asked : {"--help", "-h"}) {
+    const Outcome help = RunRugo({asked});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(help.out.starts_with("Usage: rugo [OPTION]... [FILE]\n")) << help.out;
+    for (const char* line :
+         {"\n  -f, --file=FILE ", "\n  -s, --size=K ", "\n  -n, --count=N ", "\n      --seed=S ",
+          "\n  -l, --list ", "\n  -a, --all ", "\n  -c, --check ", "\n  -h, --help ",
+          "\n      --version ", "\nExit status:\n 0 ", "\n 1 ", "\n 2 ", "rugo(1)"}) {
+      EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    }
   }
 }
 
@@ -622,6 +746,9 @@ TEST(Rugo, BashCompletesOptionsFilesAndSizes) {
   const TempDir dir;
   const std::string file = dir.Write("words.ini", kFixture);
   dir.Write("notes.txt", "");
+  // Names with blanks, each offered whole.
+  std::filesystem::create_directories(dir.File("sub/a b"));
+  const std::string blanks = dir.Write("sub/my  words.ini", kFixture);
   struct Case {
     std::string words;  // the command line so far; the last word is completed
     std::string offered;
@@ -629,23 +756,35 @@ TEST(Rugo, BashCompletesOptionsFilesAndSizes) {
   const Case cases[] = {
       {"rugo --s", "--seed\n--size\n"},
       {"rugo --c", "--check\n--count\n"},
-      {"rugo --list --file " + dir.File(""), file + "\n"},
+      {"rugo --list --file " + dir.File(""), dir.File("sub") + "\n" + file + "\n"},
       {"rugo --file -", "-\n"},
       {ShellQuoted(RUGO_EXECUTABLE) + " --file " + file + " --size ''", "0\n1\n2\n"},
       {ShellQuoted(RUGO_EXECUTABLE) + " --file " + file + " --size 1", "1\n"},
       {"rugo --count ''", ""},
       // bash splits --file=PATH at the '='.
-      {"rugo --list --file = " + dir.File(""), file + "\n"},
-      {"rugo --file =", "-\nwords.ini\n"},
+      {"rugo --list --file = " + dir.File(""), dir.File("sub") + "\n" + file + "\n"},
+      {"rugo --file =", "-\nsub\nwords.ini\n"},
       {"rugo --file = -", "-\n"},
       {ShellQuoted(RUGO_EXECUTABLE) + " --file = " + file + " --size = ''", "0\n1\n2\n"},
+      // Short options, and the word file as the operand.
+      {"rugo -",
+       "--all\n--check\n--count\n--file\n--help\n--list\n--seed\n--size\n--version\n-a\n"
+       "-c\n-f\n-h\n-l\n-n\n-s\n"},
+      {"rugo -l -f sub/", "sub/a b\nsub/my  words.ini\n"},
+      {"rugo --file = sub/m", "sub/my  words.ini\n"},
+      {"rugo sub/", "sub/a b\nsub/my  words.ini\n"},
+      {"rugo -c ''", "sub\nwords.ini\n"},
+      {"rugo -n ''", ""},
+      {ShellQuoted(RUGO_EXECUTABLE) + " " + ShellQuoted(blanks) + " -s ''", "0\n1\n2\n"},
+      {ShellQuoted(RUGO_EXECUTABLE) + " -f " + ShellQuoted(blanks) + " -a -s 2", "2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);
-    const std::string script = "cd " + ShellQuoted(dir.File("")) + " && source " +
-                               ShellQuoted(RUGO_BASH_COMPLETION) + " && COMP_WORDS=(" + c.words +
-                               ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _rugo && "
-                               "for word in \"${COMPREPLY[@]}\"; do echo \"$word\"; done | sort";
+    const std::string script =
+        "cd " + ShellQuoted(dir.File("")) + " && source " + ShellQuoted(RUGO_BASH_COMPLETION) +
+        " && COMP_WORDS=(" + c.words +
+        ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _rugo && "
+        "for word in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$word\"; done | sort";
     const Outcome run = RunRugo({"-c", script}, "bash");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");

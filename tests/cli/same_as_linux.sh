@@ -2,8 +2,8 @@
 # rugo.exe under Wine against the Linux rugo on the sample word file: the
 # same size list, and the same phrases of a seed in every size. Then a copy
 # of rugo.exe and the word file in a folder named in Cyrillic: the word file
-# is found beside the executable and by --file, and a missing one is named in
-# the error as it was given.
+# is found beside the executable, by --file and as the operand, and a missing
+# one is named in the error as it was given.
 # Usage: same_as_linux.sh LINUX_RUGO SAMPLE_WORD_FILE WINE_RUN PREFIX RUGO_EXE
 set -euo pipefail
 linux=$1 sample=$2 wine_run=$3 prefix=$4 exe=$5
@@ -53,6 +53,8 @@ cp "$sample" "$folder/rugo.ini"
 same "the word file beside rugo.exe in a Cyrillic folder" "$work/list.linux" "$work/list.beside"
 windows "$exe" --list --file "$(windows_path "$folder/rugo.ini")" >"$work/list.file"
 same "--file in a Cyrillic folder" "$work/list.linux" "$work/list.file"
+windows "$exe" -l "$(windows_path "$folder/rugo.ini")" >"$work/list.operand"
+same "the word file as the operand in a Cyrillic folder" "$work/list.linux" "$work/list.operand"
 missing=$(windows_path "$folder/нет.ini")
 status=0
 windows "$exe" --file "$missing" >/dev/null 2>"$work/missing.got" || status=$?

@@ -26,14 +26,22 @@ expected_binaries=$(printf '%s\n' Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s
 check "the programs and DLLs are exactly: $(echo $expected_binaries)" \
   test "$binaries" = "$expected_binaries"
 check "the sample word file beside the programs" test -s "$app/rugo.ini"
+check "the sample word file in Windows-1251, not UTF-8" \
+  bash -c '! iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1' _ "$app/rugo.ini"
+check "the sample word file with CRLF line ends" \
+  test "$(grep -c $'\r$' "$app/rugo.ini")" = "$(wc -l <"$app/rugo.ini")"
+check "Qt's Russian translation in translations/" test -s "$app/translations/qtbase_ru.qm"
 for licence in Qt/LGPL-3.0-only.txt Qt/GPL-3.0-only.txt Qt/3rdparty/harfbuzz-ng/COPYING \
-  MinGW/gcc-runtime.txt MinGW/mingw-w64-runtime.txt MinGW/GPL-3.txt; do
+  MinGW/gcc-runtime.txt MinGW/mingw-w64-runtime.txt MinGW/GPL-3.txt CLI11/LICENSE.txt; do
   check "licence text licenses/$licence" test -s "$app/licenses/$licence"
 done
 check "the run-time licence carries its exception" \
   grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$app/licenses/MinGW/gcc-runtime.txt"
+check "CLI11's copyright and licence" bash -c 'grep -q "^Copyright .*University of Cincinnati" "$1" &&
+  grep -q "Redistributions in binary form must reproduce the above copyright" "$1"' _ \
+  "$app/licenses/CLI11/LICENSE.txt"
 others=$(cd "$app" && find . -type f ! -path './licenses/*' ! -iname '*.exe' ! -iname '*.dll' \
-  ! -name rugo.ini)
+  ! -name rugo.ini ! -path ./translations/qtbase_ru.qm)
 check "nothing else in the folder: ${others:-nothing}" test -z "$others"
 
 # Windows' own DLLs, as Wine provides them.

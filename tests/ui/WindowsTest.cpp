@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -31,6 +33,7 @@
 #include "tests/support/TempDir.h"
 #include "ui/Application.h"
 #include "ui/AuthorSettings.h"
+#include "ui/QtTranslation.h"
 #include "ui/ufrmIntro.h"
 #include "ui/ufrmMain.h"
 
@@ -519,6 +522,50 @@ TEST_F(Windows, LinksOpenTheirTargets) {
 // the windows may fall back to, each time on a font configuration where the
 // faces before it are missing; RUGO_EXPECTED_FACE then names the face that
 // must have been chosen.
+// Qt's own texts in Russian: a right click on the edit box, with a phrase in
+// it, opens its context menu in the words of Qt's Russian translation, which
+// the program installs at start-up.
+TEST_F(Windows, EditBoxContextMenuSpeaksRussian) {
+  const std::unique_ptr<QTranslator> translation(InstallQtTranslation());
+  ASSERT_NE(translation, nullptr) << "no qtbase_ru.qm in " << QtTranslationFolder().toStdString();
+  dir.Write("rugo.ini", kWordFile);
+  StartUp("sbpYes");
+  Click(&main, "spbNew");
+  auto* edit = Child<QLineEdit>(&main, "editGadost");
+  QApplication::setActiveWindow(&main);
+  edit->setFocus();
+
+  QStringList texts;
+  auto* timer = new QTimer;
+  const auto started = std::chrono::steady_clock::now();
+  QObject::connect(timer, &QTimer::timeout, [&texts, timer, started] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const bool late = std::chrono::steady_clock::now() - started > std::chrono::seconds(10);
+    if (menu == nullptr && !late) return;
+    timer->stop();
+    timer->deleteLater();
+    if (menu == nullptr) {
+      ADD_FAILURE() << "no context menu appeared";
+      return;
+    }
+    for (const QAction* action : menu->actions()) {
+      // The text without its shortcut, which the translation leaves as it is.
+      if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    menu->close();
+  });
+  timer->start(5);
+  // A right button's press and release through the window, as the platform
+  // delivers them: Qt makes the context menu event of them.
+  const QPoint at = edit->mapTo(&main, edit->rect().center());
+  QTest::mouseClick(main.windowHandle(), Qt::RightButton, {}, at);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 10000));
+  const QStringList russian = {"&Отменить действие", "&Повторить действие", "&Вырезать",
+                               "&Копировать",        "В&ставить",           "Удалить",
+                               "Выделить всё"};
+  EXPECT_EQ(texts.join(" | ").toStdString(), russian.join(" | ").toStdString());
+}
+
 TEST(Fonts, EveryTextFitsInTheFaceChosen) {
   TfrmIntro intro;
   TfrmMain main;
