@@ -34,25 +34,24 @@ template <class Visit>
 void EachLineTally(std::string_view text, Visit&& visit) {
   Utf8Tally line;
   std::size_t begin = 0;
-  bool inBadRun = false;
+  const auto beyondAscii = [&](std::size_t i) {
+    return i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80;
+  };
   for (std::size_t i = 0; i <= text.size();) {
     if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
       if (i > begin) visit(begin, static_cast<const Utf8Tally&>(line));
       line = Utf8Tally();
       begin = ++i;
-      inBadRun = false;
-    } else if (static_cast<unsigned char>(text[i]) < 0x80) {
-      inBadRun = false;
+    } else if (!beyondAscii(i)) {
       ++i;
     } else if (const std::size_t length = SequenceLength(text, i); length > 0) {
       ++line.good;
-      inBadRun = false;
       i += length;
     } else {
       line.firstBad = std::min(line.firstBad, i);
-      line.badRuns += !inBadRun;
-      inBadRun = true;
-      ++i;
+      ++line.badRuns;
+      for (++i; beyondAscii(i) && SequenceLength(text, i) == 0; ++i) {
+      }
     }
   }
 }
