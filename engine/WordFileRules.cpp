@@ -1,5 +1,6 @@
 #include "engine/WordFileRules.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace rugo {
@@ -48,13 +49,14 @@ std::string_view ReturnedValue(std::string_view value, TextEncoding encoding) {
 }
 
 std::size_t CountLineEnds(std::string_view text) {
-  std::size_t ends = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++ends;
-    } else if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
-      ++ends;  // a lone CR; the CR of a CRLF is counted at its LF
-    }
+  // Every LF, and a CR that no LF follows (the CR of a CRLF is counted at its
+  // LF). The LFs counted by std::count, which the compiler does many bytes at
+  // a time: byte by byte with the CRs, the count for the line numbers of
+  // findings was 7% of the check of 100 MB of small sections.
+  auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
+       cr = text.find('\r', cr + 1)) {
+    if (cr + 1 == text.size() || text[cr + 1] != '\n') ++ends;
   }
   return ends;
 }
