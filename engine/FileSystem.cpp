@@ -405,6 +405,7 @@ std::optional<FileContents> ReadSteadily(const std::string& path, std::string* w
   // A copy over the file, say, takes a few milliseconds to some tens: the
   // pauses between tries, 5, 10, 20 and 40 ms, let one finish.
   constexpr int kTries = 5;
+  constexpr std::int64_t kQuietNs = 50'000'000;
   for (int attempt = 0; attempt < kTries; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5 << (attempt - 1)));
     // `previous` may have lent its storage to a try that failed.
@@ -415,8 +416,14 @@ std::optional<FileContents> ReadSteadily(const std::string& path, std::string* w
     const std::int64_t nowNs = hooks.clock ? hooks.clock() : NowNs();
     if (nowNs - contents->stamp.changedNs >= kTimestampGranularityNs) return contents;
     // Changed so recently that a change in the same tick of the file
-    // system's clock may have left the stamp as it was: the bytes must read
-    // the same once more.
+    // system's clock may have left the stamp as it was, or that a writer may
+    // be between two of its steps: the bytes must read the same once more,
+    // once the file has been left alone a while. (A copy over a file of 26 MB
+    // left it empty for more than 10 ms while the old bytes were freed.)
+    const std::int64_t quietNs = contents->stamp.changedNs + kQuietNs - nowNs;
+    if (quietNs > 0) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(quietNs, kQuietNs)));
+    }
     FileBytes& held = contents->matchesPrevious ? *earlier : contents->bytes;
     const bool empty = held.size() == 0;  // compared by its size alone
     const auto again = ReadWholeFile(path, nullptr, empty ? nullptr : &held, hooks.whileReading);
