@@ -28,6 +28,23 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
   return Utf8SequenceLength(text.substr(i));
 }
 
+// Whether two bytes of `text` could begin a UTF-8 sequence beyond ASCII: a
+// lead byte C2 ... F4 and a continuation byte after it. Without them no line
+// of it is UTF-8, and there is nothing to tally: a text of Russian words in
+// Windows-1251 without "ё" or typographic signs has none, and the check of
+// 100 MB of such fragments took 370 ms with the tally, 310 ms without.
+bool MayHoldUtf8(std::string_view text) {
+  // Without a branch, so that the compiler takes many bytes at a time.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  unsigned char pairs = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const auto leadLess = static_cast<unsigned char>(bytes[i - 1] - 0xC2);  // 0 ... 0x32 for a lead
+    const auto nextBits = static_cast<unsigned char>(bytes[i] & 0xC0);  // 0x80 for a continuation
+    pairs |= static_cast<unsigned char>((leadLess <= 0x32) & (nextBits == 0x80));
+  }
+  return pairs != 0;
+}
+
 // Calls visit(begin, tally) for each line of `text` (ended by CR or LF),
 // with the offset of its first byte and the tally of its bytes.
 template <class Visit>
@@ -77,6 +94,7 @@ std::string CodePoint(char32_t c) {
 }  // namespace
 
 void CheckCp1251Text(std::string_view text, FindingLog& log) {
+  if (!MayHoldUtf8(text)) return;
   Utf8Tally all;
   std::size_t utf8Lines = 0;
   EachLineTally(text, [&](std::size_t, const Utf8Tally& line) {
