@@ -29,23 +29,19 @@ using AssumedRead = std::function<void(std::string_view section, std::string_vie
 // counts that are absent, not numbers, zero or negative, counts that fall
 // back to their defaults, fragment counts that do not match the fragments
 // present, keys and sections that are never read, repeated sections and
-// keys, values cut at the length limit and fragments whose outer blanks are
-// stripped; and a file whose encoding is not what its author meant. Of each kind of finding
-// the first 50 are reported, then one "... and N more like this" at the end.
-// Takes time linear in the file and memory bounded by its outline; the
-// sections of a large file are checked in parts side by side, each on a
-// thread of its own. `assumed`, when given, is told every value that the
-// checks rely on, in file order and on the calling thread, which then
-// checks the whole file alone.
+// keys, values cut at the length limit, fragments whose outer blanks are
+// stripped, fragments and size names holding characters that the program
+// shows as boxes or that reorder the text; and the damage an encoding did:
+// UTF-8 read as Windows-1251, UTF-16 without its byte-order mark, lone
+// surrogates and an odd last byte of UTF-16. Of each kind of finding the
+// first 50 in line order are reported, then one "... and N more like this"
+// at the end. Takes time linear in the file and memory bounded by its
+// outline, on the calling thread. `assumed`, when given, is told every value
+// that the checks rely on.
 void CheckWordFile(FileBytes bytes, const std::function<void(const Finding&)>& report,
                    const AssumedRead& assumed = nullptr);
 
 // The findings of CheckWordFile, in line order.
 std::vector<Finding> CheckWordFile(std::string_view bytes);
-
-// The same with the sections checked in `parts` parts side by side, each on
-// a thread of its own, whatever the file's size: the findings do not
-// depend on the number. CheckWordFile chooses it by the file's size.
-std::vector<Finding> CheckWordFile(std::string_view bytes, std::size_t parts);
 
 }  // namespace rugo

@@ -44,14 +44,30 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// Where a conversion writes U+FFFD for a lone surrogate: the first of each
+// line, so that a file of them holds one offset a line.
+struct LoneSurrogates {
+  std::vector<std::size_t>& offsets;
+  std::size_t base = 0;   // offset in the whole text of where the conversion writes
+  bool lineEnded = true;  // a line end was written since the last offset noted
+
+  void Note(std::size_t at) {
+    if (!lineEnded) return;
+    offsets.push_back(base + at);
+    lineEnded = false;
+  }
+};
+
 // Converts UTF-16 text to UTF-8, from `in` (`units` units in the byte order
 // `bigEndian` says) to `out`. With `inPlace`, `out` lies at or before `in` in
 // the same buffer, and the conversion stops, giving false, where the next
 // character would overwrite a unit not read yet; it never does for text of
 // characters below U+0800, whose UTF-8 form is no longer than their UTF-16
-// one. `read` and `written` say how far it got, in units and bytes.
+// one. `read` and `written` say how far it got, in units and bytes. Notes
+// in `lone` where it writes U+FFFD for a lone surrogate.
 bool ConvertUtf16(const unsigned char* in, std::size_t units, bool bigEndian, bool inPlace,
-                  unsigned char* out, std::size_t& read, std::size_t& written) {
+                  unsigned char* out, std::size_t& read, std::size_t& written,
+                  LoneSurrogates& lone) {
   std::size_t i = 0;  // units read
   std::size_t o = 0;  // bytes written
   auto unitAt = [&](std::size_t at) -> std::uint32_t {
@@ -63,6 +79,7 @@ bool ConvertUtf16(const unsigned char* in, std::size_t units, bool bigEndian, bo
   while (i < units) {
     std::uint32_t c = unitAt(i);
     std::size_t taken = 1;
+    bool unpaired = false;
     if (c >= 0xD800 && c <= 0xDFFF) {
       const std::uint32_t next = i + 1 < units ? unitAt(i + 1) : 0;
       if (c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
@@ -70,6 +87,7 @@ bool ConvertUtf16(const unsigned char* in, std::size_t units, bool bigEndian, bo
         taken = 2;
       } else {
         c = kReplacement;
+        unpaired = true;
       }
     }
     const std::size_t length = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
@@ -77,9 +95,11 @@ bool ConvertUtf16(const unsigned char* in, std::size_t units, bool bigEndian, bo
       fitted = false;
       break;
     }
+    if (unpaired) lone.Note(o);
     unsigned char* to = out + o;
     if (length == 1) {
       to[0] = static_cast<unsigned char>(c);
+      if (c == '\n' || c == '\r') lone.lineEnded = true;
     } else if (length == 2) {
       to[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
       to[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
@@ -105,13 +125,15 @@ bool ConvertUtf16(const unsigned char* in, std::size_t units, bool bigEndian, bo
 // in the bytes' own place, or, when a character's UTF-8 form would overrun
 // units not read yet, the rest into new storage. Either way the file and its
 // conversion are held together only while the rest is converted.
-void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian) {
+void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian, Utf16Damage& damage) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data()) + 2;
   const std::size_t units = (bytes.size() - 2) / 2;
+  damage.oddLastByte = bytes.size() % 2 != 0;
+  LoneSurrogates lone{damage.loneSurrogates};
   auto* out = reinterpret_cast<unsigned char*>(bytes.data());
   std::size_t read = 0;
   std::size_t written = 0;
-  if (ConvertUtf16(in, units, bigEndian, true, out, read, written)) {
+  if (ConvertUtf16(in, units, bigEndian, true, out, read, written, lone)) {
     bytes.SetSize(written);
     return;
   }
@@ -121,7 +143,8 @@ void Utf16FileToUtf8(FileBytes& bytes, bool bigEndian) {
   std::size_t restRead = 0;
   std::size_t restWritten = 0;
   auto* rest = reinterpret_cast<unsigned char*>(converted.data()) + written;
-  ConvertUtf16(in + 2 * read, units - read, bigEndian, false, rest, restRead, restWritten);
+  lone.base = written;
+  ConvertUtf16(in + 2 * read, units - read, bigEndian, false, rest, restRead, restWritten, lone);
   converted.SetSize(written + restWritten);
   bytes = std::move(converted);
 }
@@ -228,7 +251,7 @@ FileText::FileText(FileBytes bytes) : bytes_(std::move(bytes)) {
   const std::string_view view = bytes_.View();
   if (view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
     encoding_ = TextEncoding::Utf16;
-    Utf16FileToUtf8(bytes_, view[0] == '\xFE');
+    Utf16FileToUtf8(bytes_, view[0] == '\xFE', damage_);
     text_ = bytes_.View();
   } else if (view.starts_with("\xEF\xBB\xBF")) {
     encoding_ = TextEncoding::Utf8;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/FileSystem.h"
 
@@ -13,6 +14,15 @@ namespace rugo {
 // How the reader holds a file's text. Utf16 files are held converted to UTF-8;
 // the other two are held as their own bytes.
 enum class TextEncoding { Utf8, Cp1251, Utf16 };
+
+// What the conversion of a UTF-16 file changed in its text, for the check
+// to tell: it reads the same either way.
+struct Utf16Damage {
+  // Offsets in the text of the U+FFFD written for lone surrogates, the first
+  // of each line.
+  std::vector<std::size_t> loneSurrogates;
+  bool oddLastByte = false;  // the file ends in half a unit, which is dropped
+};
 
 // A file's text for parsing, without its byte-order mark, in the encoding
 // its bytes tell:
@@ -32,6 +42,8 @@ class FileText {
 
   std::string_view Text() const { return text_; }
   TextEncoding Encoding() const { return encoding_; }
+  // Empty but for a UTF-16 file.
+  const Utf16Damage& Damage() const { return damage_; }
 
   // The file's bytes as they were read, or nullptr for a UTF-16 file, whose
   // bytes are no longer kept.
@@ -41,6 +53,7 @@ class FileText {
   FileBytes bytes_;
   std::string_view text_;
   TextEncoding encoding_;
+  Utf16Damage damage_;
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no

@@ -48,6 +48,7 @@ class WordFileDocument {
   FileBytes& BytesToReread() { return file_.Bytes() != nullptr ? *file_.Bytes() : none_; }
 
   TextEncoding Encoding() const { return file_.Encoding(); }
+  const Utf16Damage& Damage() const { return file_.Damage(); }
   std::string_view Text() const { return file_.Text(); }
   const SectionOutline& Sections() const { return sections_; }
   // The outline the checker was written against, made when first asked for.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +175,162 @@ TEST(WordFileCheck, ShowsFiftyOfAKindAndCountsTheRest) {
   EXPECT_EQ(reports.back(), Report(55, "... and 70 more like this (repeated keys)"));
 }
 
+// Table cases with findings in line order: each file and what the check
+// says of it.
+struct CheckCase {
+  const char* what;
+  std::string file;
+  std::vector<Report> expected;
+};
+
+void ExpectCases(std::span<const CheckCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Reports(c.file), c.expected);
+  }
+}
+
+TEST(WordFileCheck, NamesEveryEncodingDamageItSees) {
+  // Windows-1251 text of a size and a slot of several words.
+  const std::string cp1251 =
+      "[config]\r\ncount=1\r\n[1]\r\nname=\xCC\xE0\xEB\xFB\xE9\r\ncount=1\r\n[1.1]\r\ncount=3\r\n"
+      "1=\xEA\xEE\xF2 \xEB\xE5\xF1 \xEA\xEE\xF2 \xEB\xE5\xF1\r\n"
+      "2=\xEF\xE5\xF1 \xEB\xE8\xF1 \xEF\xE5\xF1 \xEB\xE8\xF1\r\n";
+  const std::string utf8Line = "3=\xD1\x91\xD0\xB6\xD0\xB8\xD0\xBA \xD0\xBA\xD0\xBE\xD1\x82\r\n";
+  const std::string kUtf8Line =
+      "this line is UTF-8 in a file read as Windows-1251: its letters come out garbled";
+  std::string manyUtf8Lines = "[config]\ncount=0\n; \xEA\xEE\xF2 \xEB\xE5\xF1 \xEF\xE5\xF1\n";
+  for (int i = 0; i < 60; ++i) manyUtf8Lines += "; \xD0\xB6\n";
+  for (int i = 0; i < 200; ++i) manyUtf8Lines += "; \xEA\xEE\xF2\n";
+  std::vector<Report> manyExpected;
+  for (std::size_t line = 4; line < 54; ++line) manyExpected.emplace_back(line, kUtf8Line);
+  manyExpected.emplace_back(54, "... and 10 more like this (lines in UTF-8)");
+  const CheckCase cases[] = {
+      {"a UTF-8 line added to a Windows-1251 file", cp1251 + utf8Line, {{10, kUtf8Line}}},
+      {"Windows-1251 text alone", cp1251 + "3=\xEA\r\n", {}},
+      {"more UTF-8 lines than are shown", manyUtf8Lines, manyExpected},
+      {"UTF-8 read as Windows-1251 for one encoded surrogate",
+       "[config]\ncount=1\n[1]\nname=\xD0\x90\xD0\x91\ncount=1\n[1.1]\n1=\xD0\xB0\xED\xA0\x80\n",
+       {{7,
+         "the file is read as Windows-1251 because of the byte at line 7, which is not "
+         "valid UTF-8"}}},
+  };
+  ExpectCases(cases);
+}
+
+// A UTF-16 file of `text` with its byte-order mark, little-endian or
+// big-endian, and then `tail`.
+std::string Utf16File(std::u16string_view text, bool bigEndian, std::string_view tail = "") {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes + std::string(tail);
+}
+
+TEST(WordFileCheck, NamesTheDamageOfAUtf16File) {
+  const std::u16string head = u"[config]\r\ncount=1\r\n[1]\r\nname=A\r\ncount=1\r\n[1.1]\r\n";
+  const std::string kLone = "this line holds a lone UTF-16 surrogate, which reads as U+FFFD";
+  const std::string kOdd = "the file ends in half a UTF-16 character, which is dropped";
+  std::u16string damaged = head +
+                           u"1=a\xD800"
+                           u"b\r\n; \xDC00\r\n; \xD83D\xDE00 \xD800\xD800";
+  std::u16string many = head + u"1=a\r\n";
+  for (int i = 0; i < 55; ++i) many += u"; \xDFFF\n";
+  std::vector<Report> manyExpected;
+  for (std::size_t line = 8; line < 58; ++line) manyExpected.emplace_back(line, kLone);
+  manyExpected.emplace_back(58, "... and 5 more like this (lines with lone surrogates)");
+  const CheckCase cases[] = {
+      {"lone surrogates, little-endian",
+       Utf16File(damaged, false),
+       {{7, kLone}, {8, kLone}, {9, kLone}}},
+      {"lone surrogates and an odd last byte, big-endian",
+       Utf16File(damaged, true, "Z"),
+       {{7, kLone}, {8, kLone}, {9, kLone}, {9, kOdd}}},
+      {"an odd last byte after a line end", Utf16File(head + u"1=a\r\n", false, "\n"), {{8, kOdd}}},
+      {"a sound file with a character beyond U+FFFF",
+       Utf16File(head + u"1=\xD83D\xDE00\r\n", false),
+       {}},
+      {"more lines than are shown", Utf16File(many, false), manyExpected},
+  };
+  ExpectCases(cases);
+}
+
+TEST(WordFileCheck, WarnsOfControlCharactersInWhatTheProgramShows) {
+  const std::string head = "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=9\n";
+  const auto box = [](int n, const char* code) {
+    return "fragment " + std::to_string(n) + " holds the control character " + code +
+           ": the program shows it as a box";
+  };
+  const CheckCase cases[] = {
+      {"every kind of control",
+       head + "1=a\x1b[2Jb\n2=\x1b]0;title\x07\n3=a\x08\n4=\xC2\x9B"
+              "1m\n5=x\x7F\n6=a\x0B"
+              "b\n"
+              "7=\xE2\x80\xAE"
+              "abc\n8=\"\xE2\x81\xA6 \"\n9=a\xE2\x80\xA8"
+              "b\n",
+       {{8, box(1, "U+001B")},
+        {9, box(2, "U+001B")},
+        {10, box(3, "U+0008")},
+        {11, box(4, "U+009B")},
+        {12, box(5, "U+007F")},
+        {13, box(6, "U+000B")},
+        {14,
+         "fragment 7 holds the direction control U+202E: the program reorders the text "
+         "around it"},
+        {15,
+         "fragment 8 holds the direction control U+2066: the program reorders the text "
+         "around it"},
+        {16, "fragment 9 holds the line separator U+2028: the program shows it as a box"}}},
+      {"a size name",
+       "[config]\ncount=1\n[1]\nname=\"\x07\"\ncount=1\n[1.1]\n1=a\n",
+       {{4, "name of size 1 holds the control character U+0007: the program shows it as a box"}}},
+      {"tabs, text the program does not show, and letters near the controls",
+       head + "1=a\tb\n2=\xC2\xA0\xE2\x80\x94\xE2\x80\xA6\xE2\x81\xA0\n3\n4=\xE2\x80\xA9\n" +
+           "[2]\nname=\x1b\n",
+       {{7,
+         "[1.1] fragment count is 9 but fragments 3, 5-9 are missing: some presses add "
+         "nothing"},
+        {10, "fragment 3 has no '=': it reads as empty"},
+        {11, "fragment 4 holds the paragraph separator U+2029: the program shows it as a box"},
+        {12, "section [2] is not reached by any size"}}},
+      {"Windows-1251 has no C1 controls",
+       "[config]\ncount=1\n[1]\nname=\x9B\x85\ncount=1\n[1.1]\n1=\x98\x7F\n",
+       {{7, "fragment 1 holds the control character U+007F: the program shows it as a box"}}},
+  };
+  ExpectCases(cases);
+}
+
+// Slots whose sections come before their size's are checked at the end:
+// the findings shown are still the first fifty in line order.
+TEST(WordFileCheck, ShowsTheFirstFiftyInLineOrderWhateverTheOrderChecked) {
+  std::string file = "[config]\ncount=1\n";
+  std::vector<std::size_t> fragmentLines;
+  std::size_t line = 2;
+  auto slot = [&](int i) {
+    file += "[1." + std::to_string(i) + "]\n1=x \n";
+    line += 2;
+    fragmentLines.push_back(line);
+  };
+  for (int i = 1; i <= 30; ++i) slot(i);
+  file += "[1]\nname=A\ncount=60\n";
+  line += 3;
+  for (int i = 31; i <= 60; ++i) slot(i);
+  std::vector<Report> expected;
+  for (std::size_t i = 0; i < 50; ++i) {
+    expected.emplace_back(fragmentLines[i],
+                          "fragment 1 has a blank at its end that is dropped; put the fragment in "
+                          "quotes to keep it");
+  }
+  expected.emplace_back(fragmentLines[50],
+                        "... and 10 more like this (fragments with blanks dropped)");
+  EXPECT_EQ(Reports(file), expected);
+}
+
 // Word files of a few sizes and slots, in sections in random order, with
 // what makes reading them tricky: repeated sections and keys with other
 // values, names in other cases or with blanks, keys without '=', counts that
@@ -249,83 +406,61 @@ TEST(WordFileCheck, AssumesWhatTheReaderReturns) {
   EXPECT_GT(assumptions, 2 * files.size());
 }
 
-TEST(WordFileCheck, FindsTheSameInAnyNumberOfParts) {
-  std::vector<std::pair<std::string, std::string>> files = {
-      {"check-problems.ini", test::ReadBytes(RUGO_TEST_DATA "/check-problems.ini")},
-      {"sample word file", test::ReadBytes(RUGO_SAMPLE_WORD_FILE)},
+// A file whose line ends fall on every side of the 4 KB block boundaries,
+// each followed by a line with a finding: the lines reported must be those
+// counted as the file is made, an editor's count (CRLF, LF and a lone CR each
+// end one line).
+TEST(WordFileCheck, NumbersLinesAsAnEditorDoesAcrossBlockBoundaries) {
+  constexpr std::size_t kBlock = 4096;
+  std::string file;
+  std::size_t lines = 0;  // complete lines in `file`
+  auto add = [&](const std::string& line, const std::string& end) {
+    file += line + end;
+    lines += end == "\r\r\n" ? 2 : 1;
   };
-  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    files.emplace_back("mixed file " + std::to_string(seed), MixedWordFile(seed));
-  }
-  // Files of many findings of each kind, more than are shown, spread over
-  // every part: the later [config] sections and sizes repeat the first.
-  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-    std::string joined;
-    for (std::uint32_t file = 0; file < 40; ++file) joined += MixedWordFile(seed * 100 + file);
-    files.emplace_back("mixed files joined " + std::to_string(seed), joined);
-  }
-  // Large slots, checked in chunks when their fragment keys come in order
-  // and in one walk when not: keys out of order, repeated or named, counts
-  // first or not, repeated, and fragments with every finding they can have.
-  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
-    std::mt19937 random(seed);
-    auto chance = [&](unsigned percent) { return random() % 1000 < percent; };
-    std::string file = "[config]\ncount=1\n[1]\nname=One\ncount=2\n";
-    for (int slot = 1; slot <= 2; ++slot) {
-      file += "[1." + std::to_string(slot) + "]\n";
-      const int fragments = 300 + static_cast<int>(random() % 3000);
-      const bool countFirst = !chance(200);
-      if (countFirst)
-        file += chance(100) ? "count=x\n" : "count=" + std::to_string(fragments - 50) + "\n";
-      for (int n = 1; n <= fragments; ++n) {
-        if (chance(3)) continue;  // missing
-        int key = n;
-        if (chance(seed % 3 == 0 ? 2 : 0))
-          key = n - 1 - static_cast<int>(random() % 5);  // out of order
-        if (chance(seed % 4 == 0 ? 1 : 0)) file += "extra=1\n";
-        if (chance(2)) file += "COUNT=7\n";
-        if (chance(2)) file += "\n; comment\r\n";
-        if (chance(5)) {
-          file += std::to_string(key) + "\n";  // no '='
-        } else if (chance(5)) {
-          file += std::to_string(key) + "= blank \n";
-        } else if (chance(2)) {
-          file += std::to_string(key) + "=" + std::string(300, 'x') + "\n";  // cut
-        } else {
-          file += std::to_string(key) + "=f" + std::to_string(n % 7) + "\n";
-        }
-      }
-      if (!countFirst) file += "count=" + std::to_string(fragments) + "\n";
-    }
-    files.emplace_back("large slots " + std::to_string(seed), file);
-  }
-  {
-    // A slot whose keys start again halfway, at the line where its second
-    // chunk of three parts starts: each chunk's keys are in order, but not
-    // the second's after the first's.
-    std::string keys;
-    for (int n = 1; n <= 500; ++n) keys += std::to_string(n) + "=x\n";
-    std::string file = "[config]\ncount=1\n[1]\nname=One\ncount=1\n[1.1]\ncount=9\n" + keys + keys;
-    file += "[filler]\n" + std::string(keys.size() - 60, ';') + "\n";
-    files.emplace_back("large slot starting again", file);
-  }
-  for (const auto& [what, bytes] : files) {
-    SCOPED_TRACE(what);
-    const auto asOne = CheckWordFile(bytes, 1);
-    // Large slots in more chunks too, for more places where one chunk's
-    // keys follow another's.
-    std::vector<std::size_t> partCounts = {2, 3, 5, 17};
-    if (what.starts_with("large slots")) partCounts.push_back(40);
-    for (const std::size_t parts : partCounts) {
-      SCOPED_TRACE(std::to_string(parts) + " parts");
-      const auto inParts = CheckWordFile(bytes, parts);
-      ASSERT_EQ(inParts.size(), asOne.size());
-      for (std::size_t i = 0; i < asOne.size(); ++i) {
-        EXPECT_EQ(inParts[i].line, asOne[i].line) << i;
-        EXPECT_EQ(inParts[i].message, asOne[i].message) << i;
-      }
+  // A comment line whose last line end byte lies at `last`, then `next`;
+  // gives the line number of `next`.
+  const char* const kEnds[] = {"\n", "\r\n", "\r", "\r\r\n"};
+  std::size_t block = 0;
+  std::size_t variant = 0;
+  auto afterBoundary = [&](const std::string& next) {
+    const std::string end = kEnds[variant % 4];
+    // The LF (or lone CR) at a block's last byte, or at the next block's
+    // first, by turns.
+    const std::size_t last = (++block) * kBlock - (variant / 4 % 2 == 0 ? 1 : 0);
+    ++variant;
+    add(";" + std::string(last + 1 - end.size() - file.size() - 1, 'x'), end);
+    add(next, "\n");
+    return lines;
+  };
+  std::vector<Report> expected;
+  add("[config]", "\n");
+  add("count=0", "\n");
+  add("[a]", "\n");
+  expected.emplace_back(lines, "section [a] is not reached by any size");
+  add("k=1", "\n");
+  const std::size_t firstKey = lines;
+  std::size_t firstHidden = 0;
+  for (int i = 0; i < 60; ++i) {
+    const std::size_t line = afterBoundary("k=1");
+    if (i < 50) {
+      expected.emplace_back(
+          line, "key 'k' repeats the one at line " + std::to_string(firstKey) + " and is ignored");
+    } else if (i == 50) {
+      firstHidden = line;
     }
   }
+  const std::size_t header = afterBoundary("[b]");
+  expected.emplace_back(header, "section [b] is not reached by any size");
+  for (int i = 0; i < 30; ++i) {
+    expected.emplace_back(afterBoundary("[b]"), "section [b] repeats the one at line " +
+                                                    std::to_string(header) +
+                                                    "; everything under it is ignored");
+  }
+  expected.emplace_back(firstHidden, "... and 10 more like this (repeated keys)");
+  // Every way of ending a line met every place at a boundary.
+  ASSERT_GE(variant, 32U);
+  EXPECT_EQ(Reports(file), expected);
 }
 
 }  // namespace
