@@ -2,19 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/WordFileOutline.h"
-
 namespace rugo {
 
 WordFileDocument::WordFileDocument(FileBytes bytes)
     : file_(std::move(bytes)), sections_(file_.Text()) {}
-
-WordFileDocument::~WordFileDocument() = default;
-
-const WordFileOutline& WordFileDocument::Outline() const {
-  if (!outline_) outline_ = std::make_unique<WordFileOutline>(file_.Text());
-  return *outline_;
-}
 
 std::optional<std::string> WordFileDocument::InFileEncoding(std::string_view name) const {
   const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0; });

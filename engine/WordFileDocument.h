@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +15,6 @@
 
 namespace rugo {
 
-class WordFileOutline;
-
 // A word file's text and its outline. Look-ups extend the outline as far as
 // they need: not thread-safe.
 class WordFileDocument {
@@ -25,7 +22,6 @@ class WordFileDocument {
   // Takes a file's bytes; any bytes at all are accepted.
   explicit WordFileDocument(FileBytes bytes);
   explicit WordFileDocument(std::string_view bytes) : WordFileDocument(FileBytes(bytes)) {}
-  ~WordFileDocument();
   WordFileDocument(const WordFileDocument&) = delete;
   WordFileDocument& operator=(const WordFileDocument&) = delete;
 
@@ -51,8 +47,6 @@ class WordFileDocument {
   const Utf16Damage& Damage() const { return file_.Damage(); }
   std::string_view Text() const { return file_.Text(); }
   const SectionOutline& Sections() const { return sections_; }
-  // The outline the checker was written against, made when first asked for.
-  const WordFileOutline& Outline() const;
 
  private:
   // A requested name in the file's own encoding; nullopt when it cannot occur.
@@ -60,7 +54,6 @@ class WordFileDocument {
 
   FileText file_;
   SectionOutline sections_;  // of file_
-  mutable std::unique_ptr<WordFileOutline> outline_;
   // The slot sections of the size asked for last, as NextSlotSection found
   // them: the composer asks of one size again and again.
   mutable std::optional<std::string> slotsOf_;
