@@ -17,23 +17,19 @@ std::size_t CharacterLength(std::string_view text) {
   return length;
 }
 
-// What must not reach a terminal as it is: C0 controls, DEL, the C1
-// controls U+0080 ... U+009F (ESC [ and ESC ] in one character), the
-// bidirectional embeddings, overrides and isolates U+202A ... U+202E and
-// U+2066 ... U+2069, which reorder the text around them, and the line and
-// paragraph separators U+2028 and U+2029.
+// Whether one whole character, as CharacterLength took it, is a control
+// character.
 bool IsControl(std::string_view character) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+  const auto byte = [&](std::size_t i) { return static_cast<char32_t>(character[i] & 0xFF); };
   switch (character.size()) {
     case 1:
-      return byte(0) < 0x20 || byte(0) == 0x7F;
+      return IsControlCharacter(byte(0));
     case 2:
-      return byte(0) == 0xC2 && byte(1) < 0xA0;
+      return IsControlCharacter((byte(0) & 0x1F) << 6 | (byte(1) & 0x3F));
     case 3:
-      return byte(0) == 0xE2 && ((byte(1) == 0x80 && byte(2) >= 0xA8 && byte(2) <= 0xAE) ||
-                                 (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9));
+      return IsControlCharacter((byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
     default:
-      return false;
+      return false;  // nothing beyond U+FFFF is one
   }
 }
 

@@ -10,6 +10,13 @@
 
 namespace rugo {
 
+// True for the control characters above: what must not reach a terminal as
+// it is, and what the program shows as a box or lets reorder the text.
+constexpr bool IsControlCharacter(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+}
+
 // `text` in single quotes as a shell would take it back: a quote inside is
 // written '\'', and control characters and bytes that are not UTF-8 are
 // written in $'...' escapes ('a'$'\n''b'). Valid UTF-8 is kept as it is.

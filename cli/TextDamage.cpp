@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cli/Quoting.h"
+
 namespace rugo {
 namespace {
 
@@ -75,12 +77,13 @@ void EachLineTally(std::string_view text, Visit&& visit) {
 
 enum class Unshown : std::uint8_t { None, Control, Direction, LineSeparator, ParagraphSeparator };
 
+// A tab is the one control character that the program shows as it is.
 Unshown UnshownKind(char32_t c) {
-  if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F)) return Unshown::Control;
-  if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) return Unshown::Direction;
+  if (c == '\t' || !IsControlCharacter(c)) return Unshown::None;
   if (c == 0x2028) return Unshown::LineSeparator;
   if (c == 0x2029) return Unshown::ParagraphSeparator;
-  return Unshown::None;
+  if (c >= 0x202A) return Unshown::Direction;
+  return Unshown::Control;
 }
 
 // "U+001B".
