@@ -12,6 +12,7 @@
 #include "ui/AuthorSettings.h"
 #include "ui/ErrorBox.h"
 #include "ui/FittingFont.h"
+#include "ui/FixedHeightRows.h"
 #include "ui/TopLevelWindow.h"
 #include "ui/ufrmIntro.h"
 #include "ui/ui_ufrmMain.h"
@@ -81,6 +82,10 @@ TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory)
                                      LabelRoom(ui->lblAboutTest3, margin, height()),
                                      {ui->spbNew->text(), ui->spbNew->size() - QSize(6, 0)}}));
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+  // The history's rows are 13 pixels high, as the window is drawn for,
+  // whatever room the style would give them.
+  constexpr int kItemHeight = 13;
+  ui->lstList->setItemDelegate(new FixedHeightRows(kItemHeight, ui->lstList));
   connect(ui->lblMail, &LinkLabel::clicked, this, &TfrmMain::lblMailClick);
   connect(ui->lblWeb, &LinkLabel::clicked, this, &TfrmMain::lblWebClick);
   connect(ui->spbNew, &QToolButton::clicked, this, &TfrmMain::spbNewClick);
