@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include <QAccessibleObject>
 #include <QFile>
 #include <QFont>
 #include <QIcon>
@@ -11,6 +12,14 @@
 
 #include "engine/FileSystem.h"
 #include "ui/ErrorBox.h"
+
+#ifdef _WIN32
+#include "engine/WideText.h"
+#include "ui/ApplicationWindow.h"
+
+// windows.h last: its macros clash with Qt's names.
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -45,11 +54,34 @@ QByteArray Shown(const char* name) {
   return shown + '"';
 }
 
+#ifdef _WIN32
+// Qt's platform plug-in, which Qt looks for in the folder "platforms" beside
+// the program; Qt cannot start without it.
+constexpr const char* kPlatformPlugin = "platforms\\qwindows.dll";
+
+// A message box for a start that failed before Qt could show any: the
+// program has no console for standard error.
+void ShowStartFailure() {
+  const std::string file = TApplication::ExecutableDirectory() + kPlatformPlugin;
+  const std::wstring path = rugo::WideFromUtf8(file);
+  const bool missing = GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  const std::wstring text =
+      (missing ? L"Не найден файл " : L"Не удаётся загрузить файл ") + path +
+      L".\n\nБез него программа не может показать свои окна. Распакуйте архив с программой "
+      L"заново, вместе с папкой platforms.";
+  MessageBoxW(nullptr, text.c_str(), L"Ругоплет", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+#endif
+
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
     StartMessages() << qFormatLogMessage(type, context, message);
     return;
   }
+#ifdef _WIN32
+  ShowStartFailure();
+  std::_Exit(TApplication::kExitNoDisplay);
+#endif
   // Only the display can fail this early.
   QByteArray line = "rugoplet: needs a display, and none could be opened (" + Shown("DISPLAY");
   for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -64,6 +96,21 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 int& HoldingStartMessages(int& argc) {
   qInstallMessageHandler(HoldStartMessage);
   return argc;
+}
+
+// What screen readers are told of the application: its title as its name.
+class ApplicationAccessible : public QAccessibleApplication {
+ public:
+  QString text(QAccessible::Text kind) const override {
+    const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance());
+    if (kind == QAccessible::Name && application != nullptr) return application->Title();
+    return QAccessibleApplication::text(kind);
+  }
+};
+
+QAccessibleInterface* ApplicationInterface(const QString& className, QObject*) {
+  if (className == QLatin1String("TApplication")) return new ApplicationAccessible;
+  return nullptr;
 }
 
 }  // namespace
@@ -89,7 +136,24 @@ TApplication::TApplication(int& argc, char** argv)
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
+  QAccessible::installFactory(ApplicationInterface);
+#ifdef _WIN32
+  window_ = std::make_unique<ApplicationWindow>();
+#endif
 }
+
+TApplication::~TApplication() = default;
+
+void TApplication::SetTitle(const QString& title) {
+  title_ = title;
+#ifdef _WIN32
+  window_->SetTitle(title);
+#endif
+}
+
+#ifdef _WIN32
+void TApplication::OwnWindow(QWidget& window) { window_->Own(window); }
+#endif
 
 std::string TApplication::ExecutableDirectory() {
   std::string path = rugo::ExecutablePath();

@@ -53,12 +53,16 @@ TextRoom LabelRoom(const QLabel* label, int right, int bottom) {
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory)
+// A single, fixed border with the system menu and the minimise box: on
+// Windows a thin frame, not a sizing one (Windows then draws the maximise box
+// greyed).
+TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory, SeedClock clock)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TfrmMain>()),
-      wordFileDirectory_(std::move(wordFileDirectory)) {
+      wordFileDirectory_(std::move(wordFileDirectory)),
+      clock_(clock) {
   QAccessible::installFactory(MainWindowInterface);
   ui->setupUi(this);
   ui->lblMail->setText(QString::fromUtf8(rugo::kAuthorEmail));
@@ -122,7 +126,7 @@ void TfrmMain::FormShow() {
   }
   ui->cmbSize->setCurrentIndex(ui->cmbSize->count() > 0 ? 0 : -1);
 
-  random_.SeedRandom(rugo::ClockSeed());
+  random_.SeedRandom(clock_());
 }
 
 void TfrmMain::spbNewClick() {
