@@ -169,7 +169,7 @@ QMargins ExpectedFrame(QWidget& window) {
 }
 
 void PrepareTopLevelWindow(QWidget& window) {
-  const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance());
+  auto* application = qobject_cast<TApplication*>(QCoreApplication::instance());
   const QString iconName = application != nullptr ? application->Title() : QString();
   // _NET_WM_ICON_NAME through Qt, WM_ICON_NAME beside it.
   window.setWindowIconText(iconName);
