@@ -56,20 +56,21 @@ QByteArray Shown(const char* name) {
 
 #ifdef _WIN32
 // Qt's platform plug-in, which Qt looks for in the folder "platforms" beside
-// the program; Qt cannot start without it.
-constexpr const char* kPlatformPlugin = "platforms\\qwindows.dll";
-
-// A message box for a start that failed before Qt could show any: the
-// program has no console for standard error.
-void ShowStartFailure() {
-  const std::string file = TApplication::ExecutableDirectory() + kPlatformPlugin;
-  const std::wstring path = rugo::WideFromUtf8(file);
-  const bool missing = GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
-  const std::wstring text =
-      (missing ? L"Не найден файл " : L"Не удаётся загрузить файл ") + path +
-      L".\n\nБез него программа не может показать свои окна. Распакуйте архив с программой "
-      L"заново, вместе с папкой platforms.";
+// the program (unless told of other folders); Qt cannot start without it.
+// Qt's own box for it speaks of reinstalling: the box here names the file.
+void RequirePlatformPlugin() {
+  if (qEnvironmentVariableIsSet("QT_PLUGIN_PATH") ||
+      qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH")) {
+    return;
+  }
+  const std::wstring path =
+      rugo::WideFromUtf8(TApplication::ExecutableDirectory() + "platforms\\qwindows.dll");
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  const std::wstring text = L"Не найден файл " + path +
+                            L".\n\nБез него программа не может показать свои окна. Распакуйте "
+                            L"архив с программой заново, вместе с папкой platforms.";
   MessageBoxW(nullptr, text.c_str(), L"Ругоплет", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  std::_Exit(TApplication::kExitNoDisplay);
 }
 #endif
 
@@ -79,7 +80,7 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
     return;
   }
 #ifdef _WIN32
-  ShowStartFailure();
+  // The platform plug-in could not be loaded; Qt has said so in a box.
   std::_Exit(TApplication::kExitNoDisplay);
 #endif
   // Only the display can fail this early.
@@ -94,6 +95,9 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 // `argc`, once Qt's messages are held back for the start.
 int& HoldingStartMessages(int& argc) {
+#ifdef _WIN32
+  RequirePlatformPlugin();
+#endif
   qInstallMessageHandler(HoldStartMessage);
   return argc;
 }

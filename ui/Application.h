@@ -26,7 +26,8 @@ class TApplication : public QApplication {
   // one line saying that the program needs a display to standard error and
   // ends the process with kExitNoDisplay. Qt's other messages of the start
   // are written after it. On Windows, where the display is always there,
-  // the cause is Qt's platform plug-in: a message box names the file.
+  // what can be missing is Qt's platform plug-in: a message box names the
+  // file, and the process ends with kExitNoDisplay.
   TApplication(int& argc, char** argv);
   ~TApplication() override;
 

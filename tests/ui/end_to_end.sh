@@ -349,13 +349,11 @@ if [[ -n $zip ]]; then
   cp "$work/rugo.ini" "$work/Только файлы/"
   start "$work/Только файлы/rugoplet.exe"
   if box=$(find_window "Ругоплет"); then
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    printf '' | xclip -selection clipboard
-    xdotool key --clearmodifiers ctrl+c
-    sleep 0.2
-    box_text=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
-    grep -qF 'Не найден файл' <<<"$box_text" && grep -qF 'platforms\qwindows.dll' <<<"$box_text" ||
+    # The system's message box: its text is a child window's.
+    box_text=$(windows_of_program | sed -n 's/^  child text=//p')
+    grep -qF "Не найден файл Z:${work//\//\\}\\Только файлы\\platforms\\qwindows.dll." <<<"$box_text" ||
       fail "without the plug-in: the box says '$box_text'"
+    xdotool windowfocus --sync "$box" 2>/dev/null
     xdotool key Return
   else
     fail "without the plug-in: no box"

@@ -1,7 +1,9 @@
 // Lists the visible top-level windows of the running rugoplet.exe, one line
 // each: whether the taskbar gives it a button of its own (an unowned window
 // that is not a tool window, or one that asks for a button), its frame, and
-// its text in UTF-8. Windows only. Usage: top_windows.exe
+// its text in UTF-8; then a line for each of its child windows with a text
+// (a message box's text is one), indented. Windows only.
+// Usage: top_windows.exe
 #include <windows.h>
 
 #include <cstdio>
@@ -34,6 +36,12 @@ bool OfRugoplet(HWND window) {
                   L"rugoplet.exe") == 0;
 }
 
+BOOL CALLBACK ListChild(HWND child, LPARAM) {
+  wchar_t text[1024] = {};
+  if (GetWindowTextW(child, text, 1024) > 0) std::printf("  child text=%s\n", Utf8(text).c_str());
+  return TRUE;
+}
+
 BOOL CALLBACK List(HWND window, LPARAM) {
   if (!IsWindowVisible(window) || !OfRugoplet(window)) return TRUE;
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
@@ -47,6 +55,7 @@ BOOL CALLBACK List(HWND window, LPARAM) {
               taskbar, owned, (style & WS_THICKFRAME) != 0, (style & WS_SYSMENU) != 0,
               (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
               (extended & WS_EX_DLGMODALFRAME) != 0, Utf8(text).c_str());
+  EnumChildWindows(window, ListChild, 0);
   return TRUE;
 }
 
