@@ -20,8 +20,9 @@ ApplicationWindow::ApplicationWindow() {
   // Visible, so that it has a taskbar button, but of no size in the middle
   // of the screen, so that nothing of it is seen. Qt keeps it a hidden
   // window that it never draws.
-  SetWindowPos(handle, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
-               0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(handle, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,
+               GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -42,8 +43,7 @@ void ApplicationWindow::Own(QWidget& window) {
                     reinterpret_cast<LONG_PTR>(Handle(window_)));
 }
 
-bool ApplicationWindow::nativeEventFilter(const QByteArray& type, void* message,
-                                          qintptr* result) {
+bool ApplicationWindow::nativeEventFilter(const QByteArray& type, void* message, qintptr* result) {
   if (type != "windows_generic_MSG") return false;
   const MSG* msg = static_cast<const MSG*>(message);
   const HWND own = Handle(window_);
@@ -62,7 +62,8 @@ bool ApplicationWindow::nativeEventFilter(const QByteArray& type, void* message,
     const HWND last = GetLastActivePopup(own);
     if (last != own) {
       QMetaObject::invokeMethod(
-          QCoreApplication::instance(), [last] { SetForegroundWindow(last); }, Qt::QueuedConnection);
+          QCoreApplication::instance(), [last] { SetForegroundWindow(last); },
+          Qt::QueuedConnection);
     }
     *result = 0;
     return true;

@@ -111,10 +111,11 @@ class DestroyedFromOutside : public QAbstractNativeEventFilter {
     const QPointer<QWidget> window = windows_.take(destroyed->window);
     // The program's own windows go with their widgets, or are made anew
     // under another id.
-    if (window.isNull() || static_cast<xcb_window_t>(window->effectiveWinId()) != destroyed->window) {
+    if (window.isNull() ||
+        static_cast<xcb_window_t>(window->effectiveWinId()) != destroyed->window) {
       return false;
     }
-    QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
     return false;
   }
 
@@ -159,7 +160,9 @@ QMargins ExpectedFrame(QWidget& window) {
   // pixels; the window's geometry is in Qt's, a scale factor's fraction.
   if (frame.size() == 4) {
     const qreal scale = window.devicePixelRatioF();
-    const auto logical = [scale](long pixels) { return qRound(static_cast<qreal>(pixels) / scale); };
+    const auto logical = [scale](long pixels) {
+      return qRound(static_cast<qreal>(pixels) / scale);
+    };
     return {logical(frame[0]), logical(frame[2]), logical(frame[1]), logical(frame[3])};
   }
 #else

@@ -14,19 +14,18 @@ namespace {
 // dialog without the system menu's flag gets the dialog frame, which shows
 // no icon in its caption, and keeps its close box; elsewhere the flag keeps
 // the window manager's menu.
-constexpr Qt::WindowFlags kDialogFrame =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+constexpr Qt::WindowFlags kDialogFrame = Qt::Dialog | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
 #ifdef _WIN32
-    Qt::MSWindowsFixedSizeDialogHint;
+                                         Qt::MSWindowsFixedSizeDialogHint;
 #else
-    Qt::WindowSystemMenuHint;
+                                         Qt::WindowSystemMenuHint;
 #endif
 
 }  // namespace
 
 TfrmIntro::TfrmIntro(QWidget* parent)
-    : QDialog(parent, kDialogFrame),
-      ui(std::make_unique<Ui::TfrmIntro>()) {
+    : QDialog(parent, kDialogFrame), ui(std::make_unique<Ui::TfrmIntro>()) {
   ui->setupUi(this);
   ui->richIntro->document()->setDocumentMargin(0);
   // The welcome text's 13 lines, 13 pixels apart, fill its box when no line

@@ -9,16 +9,16 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFontInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QPixmap>
-#include <QIcon>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -93,8 +93,8 @@ void AcceptNextBox(SeenBox& seen) {
     ASSERT_NE(ok, nullptr);
     // As laid out once its events are done.
     QCoreApplication::processEvents();
-    seen = {box->windowTitle(), box->text(),    box->icon(), box->standardButtons(),
-            !ok->icon().isNull(),  box->width()};
+    seen = {box->windowTitle(),     box->text(),          box->icon(),
+            box->standardButtons(), !ok->icon().isNull(), box->width()};
     ok->click();
   });
 }
@@ -264,14 +264,14 @@ std::uint32_t SetClock() { return nextSeed; }
 // seeds it from --seed: the same phrases, press after press, in every size.
 TEST_F(Windows, PhrasesAreThoseOfRugoWithTheClockAsSeed) {
   // Slots of several fragments each, of different counts.
-  const std::string file = dir.Write(
-      "words.ini",
-      "[config]\ncount=2\n[1]\nname=Первый\ncount=3\n"
-      "[1.1]\ncount=5\n1=а\n2=б\n3=в\n4=г\n5=д\n"
-      "[1.2]\ncount=7\n1=1\n2=2\n3=3\n4=4\n5=5\n6=6\n7=7\n"
-      "[1.3]\ncount=3\n1=x\n2=y\n3=z\n"
-      "[2]\nname=Второй\ncount=2\n[2.1]\ncount=4\n1=p\n2=q\n3=r\n4=s\n"
-      "[2.2]\ncount=6\n1=A\n2=B\n3=C\n4=D\n5=E\n6=F\n");
+  const std::string file =
+      dir.Write("words.ini",
+                "[config]\ncount=2\n[1]\nname=Первый\ncount=3\n"
+                "[1.1]\ncount=5\n1=а\n2=б\n3=в\n4=г\n5=д\n"
+                "[1.2]\ncount=7\n1=1\n2=2\n3=3\n4=4\n5=5\n6=6\n7=7\n"
+                "[1.3]\ncount=3\n1=x\n2=y\n3=z\n"
+                "[2]\nname=Второй\ncount=2\n[2.1]\ncount=4\n1=p\n2=q\n3=r\n4=s\n"
+                "[2.2]\ncount=6\n1=A\n2=B\n3=C\n4=D\n5=E\n6=F\n");
   std::filesystem::copy_file(file, dir.File("rugo.ini"));
   constexpr int kPresses = 40;
   for (const std::uint32_t seed : {0U, 1U, 1700000000U, 4294967295U}) {
@@ -704,8 +704,11 @@ class ButtonIconsStyle : public QProxyStyle {
 TEST(ExceptionBox, EscapingExceptionIsShownAndTheRunGoesOn) {
   auto* app = static_cast<TApplication*>(QApplication::instance());
   const QString style = QApplication::style()->name();
+  // The application takes the style and deletes it with the next one.
+  // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
   QApplication::setStyle(new ButtonIconsStyle);
   SeenBox box;
+  // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
   AcceptNextBox(box);
   Thrower thrower;
   QEvent event(QEvent::User);

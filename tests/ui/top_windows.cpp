@@ -47,14 +47,15 @@ BOOL CALLBACK List(HWND window, LPARAM) {
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
   const auto extended = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
   const bool owned = GetWindow(window, GW_OWNER) != nullptr;
-  const bool taskbar = (!owned && (extended & WS_EX_TOOLWINDOW) == 0) ||
-                       (extended & WS_EX_APPWINDOW) != 0;
+  const bool taskbar =
+      (!owned && (extended & WS_EX_TOOLWINDOW) == 0) || (extended & WS_EX_APPWINDOW) != 0;
   wchar_t text[256] = {};
   GetWindowTextW(window, text, 256);
-  std::printf("taskbar=%d owned=%d sizing=%d sysmenu=%d minimize=%d maximize=%d dialogframe=%d text=%s\n",
-              taskbar, owned, (style & WS_THICKFRAME) != 0, (style & WS_SYSMENU) != 0,
-              (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
-              (extended & WS_EX_DLGMODALFRAME) != 0, Utf8(text).c_str());
+  std::printf(
+      "taskbar=%d owned=%d sizing=%d sysmenu=%d minimize=%d maximize=%d dialogframe=%d text=%s\n",
+      taskbar, owned, (style & WS_THICKFRAME) != 0, (style & WS_SYSMENU) != 0,
+      (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
+      (extended & WS_EX_DLGMODALFRAME) != 0, Utf8(text).c_str());
   EnumChildWindows(window, ListChild, 0);
   return TRUE;
 }
