@@ -10,13 +10,18 @@ namespace {
 
 HWND Handle(const QWindow& window) { return reinterpret_cast<HWND>(window.winId()); }
 
+// A window without a frame, with the system menu and the minimise box that
+// the taskbar button's menu offers.
+constexpr DWORD kStyle = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+
 }  // namespace
 
 ApplicationWindow::ApplicationWindow() {
-  window_.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+  // No frame or caption to draw, only what the taskbar button's menu offers.
+  window_.setFlags(Qt::Window | Qt::FramelessWindowHint);
   window_.create();
   const HWND handle = Handle(window_);
+  SetWindowLongPtrW(handle, GWL_STYLE, kStyle);
   // Visible, so that it has a taskbar button, but of no size in the middle
   // of the screen, so that nothing of it is seen. Qt keeps it a hidden
   // window that it never draws.
@@ -47,6 +52,13 @@ bool ApplicationWindow::nativeEventFilter(const QByteArray& type, void* message,
   if (type != "windows_generic_MSG") return false;
   const MSG* msg = static_cast<const MSG*>(message);
   const HWND own = Handle(window_);
+  if (msg->hwnd == own && msg->message == WM_STYLECHANGING && msg->wParam == WPARAM(GWL_STYLE)) {
+    // Qt gives the styles of a framed window when it blocks or frees its
+    // windows around a modal one: this one keeps its own, and its state.
+    auto* styles = reinterpret_cast<STYLESTRUCT*>(msg->lParam);
+    styles->styleNew = kStyle | (styles->styleNew & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE));
+    return false;
+  }
   if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == SC_MINIMIZE && msg->hwnd != own &&
       GetWindow(msg->hwnd, GW_OWNER) == own) {
     // An owned window cannot be minimised to the taskbar itself: the

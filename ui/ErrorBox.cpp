@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 #include "ui/TopLevelWindow.h"
@@ -13,6 +14,11 @@
 ErrorBox::ErrorBox(const QString& caption, const QString& text)
     : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok) {
   setWindowModality(Qt::ApplicationModal);
+#ifdef _WIN32
+  // The system's box: a fixed dialog frame with a close box, no caption icon.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+#endif
   // The system's box has a plain text button, without a theme's icon.
   button(QMessageBox::Ok)->setIcon(QIcon());
 }
@@ -44,4 +50,8 @@ void ErrorBox::showEvent(QShowEvent* event) {
   QMessageBox::showEvent(event);
   if (const int caption = CaptionWidth(); width() < caption) setFixedWidth(caption);
   PrepareTopLevelWindow(*this);
+#ifdef _WIN32
+  // Qt gives every window the application's icon.
+  windowHandle()->setIcon(QIcon());
+#endif
 }

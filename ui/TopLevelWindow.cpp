@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/Application.h"
 
@@ -166,7 +167,10 @@ QMargins ExpectedFrame(QWidget& window) {
     return {logical(frame[0]), logical(frame[2]), logical(frame[1]), logical(frame[3])};
   }
 #else
-  (void)window;
+  // Elsewhere (Windows) the platform knows the frame its styles give the
+  // window once the window is made.
+  window.winId();
+  if (const QWindow* handle = window.windowHandle()) return handle->frameMargins();
 #endif
   return {};
 }

@@ -1,6 +1,8 @@
 #include "ui/ufrmIntro.h"
 
+#include <QIcon>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include "ui/FittingFont.h"
 #include "ui/TopLevelWindow.h"
@@ -58,6 +60,11 @@ void TfrmIntro::spbNoClick() { done(kRefused); }
 
 void TfrmIntro::showEvent(QShowEvent* event) {
   PrepareTopLevelWindow(*this);
+#ifdef _WIN32
+  // A dialog frame shows no icon in its caption unless it is given one, and
+  // Qt gives every window the application's.
+  windowHandle()->setIcon(QIcon());
+#endif
   QDialog::showEvent(event);
 }
 

@@ -1,9 +1,9 @@
 // Lists the visible top-level windows of the running rugoplet.exe, one line
 // each: whether the taskbar gives it a button of its own (an unowned window
-// that is not a tool window, or one that asks for a button), its frame, and
-// its text in UTF-8; then a line for each of its child windows with a text
-// (a message box's text is one), indented. Windows only.
-// Usage: top_windows.exe
+// that is not a tool window, or one that asks for a button), its frame,
+// where its client area starts on the screen, and its text in UTF-8; then a
+// line for each of its child windows with a text (a message box's text is
+// one), indented. Windows only. Usage: top_windows.exe
 #include <windows.h>
 
 #include <cstdio>
@@ -51,11 +51,14 @@ BOOL CALLBACK List(HWND window, LPARAM) {
       (!owned && (extended & WS_EX_TOOLWINDOW) == 0) || (extended & WS_EX_APPWINDOW) != 0;
   wchar_t text[256] = {};
   GetWindowTextW(window, text, 256);
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
   std::printf(
-      "taskbar=%d owned=%d sizing=%d sysmenu=%d minimize=%d maximize=%d dialogframe=%d text=%s\n",
+      "taskbar=%d owned=%d sizing=%d sysmenu=%d minimize=%d maximize=%d dialogframe=%d "
+      "client=%ld,%ld text=%s\n",
       taskbar, owned, (style & WS_THICKFRAME) != 0, (style & WS_SYSMENU) != 0,
       (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
-      (extended & WS_EX_DLGMODALFRAME) != 0, Utf8(text).c_str());
+      (extended & WS_EX_DLGMODALFRAME) != 0, client.x, client.y, Utf8(text).c_str());
   EnumChildWindows(window, ListChild, 0);
   return TRUE;
 }
