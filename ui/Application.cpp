@@ -2,9 +2,11 @@
 
 #include <QAccessibleObject>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
@@ -56,11 +58,14 @@ QByteArray Shown(const char* name) {
 
 #ifdef _WIN32
 // Qt's platform plug-in, which Qt looks for in the folder "platforms" beside
-// the program (unless told of other folders); Qt cannot start without it.
+// the program (unless told of other folders, or it has one of its own, as a
+// build that is not installed has); Qt cannot start without it.
 // Qt's own box for it speaks of reinstalling: the box here names the file.
 void RequirePlatformPlugin() {
   if (qEnvironmentVariableIsSet("QT_PLUGIN_PATH") ||
-      qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH")) {
+      qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") ||
+      QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                        QStringLiteral("/platforms/qwindows.dll"))) {
     return;
   }
   const std::wstring path =
