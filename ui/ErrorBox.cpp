@@ -26,11 +26,12 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text)
 int ErrorBox::CaptionWidth() {
   QFont title = QApplication::font("QMdiSubWindowTitleBar");
   title.setBold(true);
-  // The caption's text, and beside it the window menu's icon and up to
-  // three buttons, each about as wide as the title bar is high.
+  // The caption's text, and beside it the window menu's icon, up to three
+  // buttons and the gaps between them: six title-bar heights in all, what
+  // openbox takes for them.
   const QMargins frame = ExpectedFrame(*this);
   const int bar = std::max(frame.top(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
-  return QFontMetrics(title).horizontalAdvance(windowTitle()) + 4 * bar;
+  return QFontMetrics(title).horizontalAdvance(windowTitle()) + 6 * bar;
 }
 
 bool ErrorBox::event(QEvent* event) {
