@@ -49,13 +49,14 @@ package: setup
 	cmake --preset release
 	cmake --build --preset release --target package
 
-# The Windows program as a folder and a zip, in build-windows64/; Qt for
-# Windows is built first when this machine has none yet.
+# The Windows program as a folder and a zip of the optimised build, in
+# build-windows64-release/; Qt for Windows is built first when this machine
+# has none yet.
 windows:
 	@scripts/setup windows
 	scripts/build-qt-windows
-	cmake --preset windows64
-	cmake --build --preset windows64 --target windows_zip
+	cmake --preset windows64-release
+	cmake --build --preset windows64-release --target windows_zip
 
 clean:
-	rm -rf build build-release build-sanitize build-fuzz build-bench build-windows64 build-windows32
+	rm -rf build build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32

@@ -102,11 +102,13 @@ WindowsEntry::WindowsEntry() {
   };
   for (const Stream& s : {Stream{stdout, STD_OUTPUT_HANDLE, std::cout},
                           Stream{stderr, STD_ERROR_HANDLE, std::cerr}}) {
-    // The bytes as they are: no CR added before each LF.
-    _setmode(_fileno(s.file), _O_BINARY);
     if (const HANDLE console = ConsoleOf(s.standard)) {
       consoles_.push_back(std::make_unique<ConsoleBuffer>(console));
       replaced_.emplace_back(&s.stream, s.stream.rdbuf(consoles_.back().get()));
+    } else {
+      // A file or pipe gets Windows text: the C run-time writes CRLF for
+      // each LF, and every other byte as it is.
+      _setmode(_fileno(s.file), _O_TEXT);
     }
   }
 }

@@ -1,7 +1,8 @@
 // What rugo.exe needs before it starts: its arguments as UTF-8, taken from
 // the UTF-16 command line (the ANSI code page cannot hold every path), and
 // standard output and error that show UTF-8 text rightly in a console and
-// pass it on as unchanged bytes to a file or pipe. Windows only.
+// pass it on to a file or pipe as Windows text: its bytes unchanged, each
+// line ended by CRLF. Windows only.
 #pragma once
 
 #include <memory>

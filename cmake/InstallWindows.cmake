@@ -7,6 +7,17 @@ install(FILES ${RUGO_SAMPLE_WORD_FILE} DESTINATION .)
 # CLI11's copyright and licence, compiled into rugo.exe.
 include(${CMAKE_CURRENT_LIST_DIR}/Cli11Licence.cmake)
 install(FILES ${RUGO_CLI11_LICENSE_FILE} DESTINATION licenses/CLI11 RENAME LICENSE.txt)
+# The program's licence, and its readme as Notepad of a Russian Windows
+# reads it: Windows-1251 with CRLF line ends.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+set(rugo_readme ${PROJECT_BINARY_DIR}/readme.txt)
+add_custom_command(OUTPUT ${rugo_readme}
+  COMMAND sh -c "iconv -f UTF-8 -t WINDOWS-1251 \"$1\" | sed 's/$/\\r/' >\"$2\"" sh
+          ${PROJECT_SOURCE_DIR}/resources/readme.txt ${rugo_readme}
+  DEPENDS ${PROJECT_SOURCE_DIR}/resources/readme.txt
+  VERBATIM)
+add_custom_target(windows_readme DEPENDS ${rugo_readme})
+install(FILES ${rugo_readme} DESTINATION .)
 if(RUGO_BUILD_UI)
   install(TARGETS rugoplet RUNTIME DESTINATION .)
   # The DLLs of Qt and of the compiler's run-time that the program and its
@@ -60,7 +71,7 @@ add_custom_target(windows_zip
   BYPRODUCTS ${RUGO_WINDOWS_ZIP}
   COMMENT "Packing ${RUGO_WINDOWS_PACKAGE}.zip"
   VERBATIM)
-add_dependencies(windows_zip rugo)
+add_dependencies(windows_zip rugo windows_readme)
 if(RUGO_BUILD_UI)
   add_dependencies(windows_zip rugoplet)
 endif()

@@ -48,9 +48,12 @@ int ErrnoOf(DWORD error) {
     case ERROR_FILENAME_EXCED_RANGE:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
+      return EACCES;
+    // Another program has the file open and shares it with no one, or has
+    // locked the part to be read: no permission is missing (see Reason).
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return EACCES;
+      return EBUSY;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       return ENOMEM;
@@ -79,6 +82,11 @@ bool StatHandle(HANDLE handle, NativeStat& st) {
                       ? basic.ChangeTime.QuadPart
                       : 0;
   return true;
+}
+
+// The reason errno gives, with EBUSY as Windows' own reason.
+std::string Reason(int error) {
+  return error == EBUSY ? "The file is open in another program" : std::strerror(error);
 }
 
 int StatPath(const std::string& path, NativeStat& st) {
@@ -155,6 +163,8 @@ FileStamp StampFrom(const NativeStat& st) {
 #else
 using NativeStat = struct stat;
 
+std::string Reason(int error) { return std::strerror(error); }
+
 int StatPath(const std::string& path, NativeStat& st) { return ::stat(path.c_str(), &st); }
 int OpenForReading(const std::string& path) {
   // Non-blocking, so that a FIFO at the path cannot hang the reader; it is
@@ -210,7 +220,7 @@ std::optional<FileStamp> StampOpen(int fd) {
 int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot) {
   const int fd = OpenForReading(path);
   if (fd < 0 || StatOpen(fd, st) != 0) {
-    whyNot = std::strerror(errno);
+    whyNot = Reason(errno);
   } else if (!IsRegular(st)) {
     whyNot = IsDirectory(st) ? std::strerror(EISDIR) : "Not a regular file";
   } else {
@@ -375,7 +385,7 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
   if (previous != nullptr && previous->size() == expected && expected != 0) {
     switch (CompareWithHeld(file.get(), *previous, expected, bytes, ended)) {
       case Comparison::kFailed:
-        reason = std::strerror(errno);
+        reason = Reason(errno);
         return fail();
       case Comparison::kMatched:
         return FileContents{FileBytes(), before, stampStill(), true};
@@ -386,7 +396,7 @@ std::optional<FileContents> ReadInMemory(const std::string& path, std::string* w
     bytes = StorageFor(previous, expected);
   }
   if (!ended && !ReadToEnd(file.get(), bytes)) {
-    reason = std::strerror(errno);
+    reason = Reason(errno);
     return fail();
   }
   const bool kept = stampStill() && bytes.size() == expected;

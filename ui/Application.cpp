@@ -1,9 +1,12 @@
 #include "ui/Application.h"
 
+#include <QAccessibleObject>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,14 @@
 
 #include "engine/FileSystem.h"
 #include "ui/ErrorBox.h"
+
+#ifdef _WIN32
+#include "engine/WideText.h"
+#include "ui/ApplicationWindow.h"
+
+// windows.h last: its macros clash with Qt's names.
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -45,11 +56,38 @@ QByteArray Shown(const char* name) {
   return shown + '"';
 }
 
+#ifdef _WIN32
+// Qt's platform plug-in, which Qt looks for in the folder "platforms" beside
+// the program (unless told of other folders, or it has one of its own, as a
+// build that is not installed has); Qt cannot start without it.
+// Qt's own box for it speaks of reinstalling: the box here names the file.
+void RequirePlatformPlugin() {
+  if (qEnvironmentVariableIsSet("QT_PLUGIN_PATH") ||
+      qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") ||
+      QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                        QStringLiteral("/platforms/qwindows.dll"))) {
+    return;
+  }
+  const std::wstring path =
+      rugo::WideFromUtf8(TApplication::ExecutableDirectory() + "platforms\\qwindows.dll");
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  const std::wstring text = L"Не найден файл " + path +
+                            L".\n\nБез него программа не может показать свои окна. Распакуйте "
+                            L"архив с программой заново, вместе с папкой platforms.";
+  MessageBoxW(nullptr, text.c_str(), L"Ругоплет", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  std::_Exit(TApplication::kExitNoDisplay);
+}
+#endif
+
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
     StartMessages() << qFormatLogMessage(type, context, message);
     return;
   }
+#ifdef _WIN32
+  // The platform plug-in could not be loaded; Qt has said so in a box.
+  std::_Exit(TApplication::kExitNoDisplay);
+#endif
   // Only the display can fail this early.
   QByteArray line = "rugoplet: needs a display, and none could be opened (" + Shown("DISPLAY");
   for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -62,8 +100,26 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 // `argc`, once Qt's messages are held back for the start.
 int& HoldingStartMessages(int& argc) {
+#ifdef _WIN32
+  RequirePlatformPlugin();
+#endif
   qInstallMessageHandler(HoldStartMessage);
   return argc;
+}
+
+// What screen readers are told of the application: its title as its name.
+class ApplicationAccessible : public QAccessibleApplication {
+ public:
+  QString text(QAccessible::Text kind) const override {
+    const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance());
+    if (kind == QAccessible::Name && application != nullptr) return application->Title();
+    return QAccessibleApplication::text(kind);
+  }
+};
+
+QAccessibleInterface* ApplicationInterface(const QString& className, QObject*) {
+  if (className == QLatin1String("TApplication")) return new ApplicationAccessible;
+  return nullptr;
 }
 
 }  // namespace
@@ -89,7 +145,24 @@ TApplication::TApplication(int& argc, char** argv)
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
+  QAccessible::installFactory(ApplicationInterface);
+#ifdef _WIN32
+  window_ = std::make_unique<ApplicationWindow>();
+#endif
 }
+
+TApplication::~TApplication() = default;
+
+void TApplication::SetTitle(const QString& title) {
+  title_ = title;
+#ifdef _WIN32
+  window_->SetTitle(title);
+#endif
+}
+
+#ifdef _WIN32
+void TApplication::OwnWindow(QWidget& window) { window_->Own(window); }
+#endif
 
 std::string TApplication::ExecutableDirectory() {
   std::string path = rugo::ExecutablePath();

@@ -3,9 +3,10 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QItemDelegate>
 #include <QProxyStyle>
 #include <QStyleFactory>
+
+#include "ui/FixedHeightRows.h"
 
 namespace {
 
@@ -31,19 +32,6 @@ class ListBelowFieldStyle : public QProxyStyle {
     if (control == CC_ComboBox && part == SC_ComboBoxListBoxPopup) rect.adjust(0, -1, 0, 1);
     return rect;
   }
-};
-
-// The standard rows of a combo box's list, each `height` pixels high.
-class FixedHeightRows : public QItemDelegate {
- public:
-  FixedHeightRows(int height, QObject* parent) : QItemDelegate(parent), height_(height) {}
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QItemDelegate::sizeHint(option, index).width(), height_};
-  }
-
- private:
-  int height_;
 };
 
 // What a screen reader learns of the list: its name from its caption label,

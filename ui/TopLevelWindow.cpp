@@ -5,10 +5,14 @@
 #include <QScreen>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/Application.h"
 
 #ifdef RUGO_X11
+#include <QAbstractNativeEventFilter>
+#include <QHash>
+#include <QPointer>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -18,6 +22,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 #endif
 
 namespace {
@@ -79,6 +84,46 @@ void SetIcccmIconName(QWidget& window, const QString& iconName) {
   }
 }
 
+// Closes a window of the program whose X window another client destroyed
+// (xdotool windowclose, xkill -id): left open, it would be a window no one
+// can see or close, the age question's modal loop waiting on it for ever.
+// Closed, it ends as its close box ends it.
+class DestroyedFromOutside : public QAbstractNativeEventFilter {
+ public:
+  static void Watch(QWidget& window) {
+    static DestroyedFromOutside filter;
+    filter.windows_.insert(static_cast<xcb_window_t>(window.winId()), &window);
+  }
+
+  DestroyedFromOutside() { QCoreApplication::instance()->installNativeEventFilter(this); }
+  ~DestroyedFromOutside() override {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+      application->removeNativeEventFilter(this);
+    }
+  }
+  DestroyedFromOutside(const DestroyedFromOutside&) = delete;
+  DestroyedFromOutside& operator=(const DestroyedFromOutside&) = delete;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
+    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+    const QPointer<QWidget> window = windows_.take(destroyed->window);
+    // The program's own windows go with their widgets, or are made anew
+    // under another id.
+    if (window.isNull() ||
+        static_cast<xcb_window_t>(window->effectiveWinId()) != destroyed->window) {
+      return false;
+    }
+    QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QHash<xcb_window_t, QPointer<QWidget>> windows_;
+};
+
 #else
 
 void SetIcccmIconName(QWidget&, const QString&) {}
@@ -112,23 +157,36 @@ QMargins ExpectedFrame(QWidget& window) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  // _NET_FRAME_EXTENTS holds left, right, top, bottom.
+  // _NET_FRAME_EXTENTS holds left, right, top, bottom, in the screen's
+  // pixels; the window's geometry is in Qt's, a scale factor's fraction.
   if (frame.size() == 4) {
-    return {static_cast<int>(frame[0]), static_cast<int>(frame[2]), static_cast<int>(frame[1]),
-            static_cast<int>(frame[3])};
+    const qreal scale = window.devicePixelRatioF();
+    const auto logical = [scale](long pixels) {
+      return qRound(static_cast<qreal>(pixels) / scale);
+    };
+    return {logical(frame[0]), logical(frame[2]), logical(frame[1]), logical(frame[3])};
   }
 #else
-  (void)window;
+  // Elsewhere (Windows) the platform knows the frame its styles give the
+  // window once the window is made.
+  window.winId();
+  if (const QWindow* handle = window.windowHandle()) return handle->frameMargins();
 #endif
   return {};
 }
 
 void PrepareTopLevelWindow(QWidget& window) {
-  const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance());
+  auto* application = qobject_cast<TApplication*>(QCoreApplication::instance());
   const QString iconName = application != nullptr ? application->Title() : QString();
   // _NET_WM_ICON_NAME through Qt, WM_ICON_NAME beside it.
   window.setWindowIconText(iconName);
   SetIcccmIconName(window, iconName);
+#ifdef RUGO_X11
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) DestroyedFromOutside::Watch(window);
+#endif
+#ifdef _WIN32
+  if (application != nullptr) application->OwnWindow(window);
+#endif
   if (const QScreen* screen = window.screen()) {
     const QMargins frame = ExpectedFrame(window);
     QRect framed(QPoint(), window.size().grownBy(frame));

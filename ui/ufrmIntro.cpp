@@ -1,6 +1,8 @@
 #include "ui/ufrmIntro.h"
 
+#include <QIcon>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include "ui/FittingFont.h"
 #include "ui/TopLevelWindow.h"
@@ -8,10 +10,24 @@
 
 TfrmIntro* frmIntro = nullptr;
 
+namespace {
+
+// A dialog frame: fixed, a caption with a close box only. On Windows a
+// dialog without the system menu's flag gets the dialog frame, which shows
+// no icon in its caption, and keeps its close box; elsewhere the flag keeps
+// the window manager's menu.
+constexpr Qt::WindowFlags kDialogFrame = Qt::Dialog | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+#ifdef _WIN32
+                                         Qt::MSWindowsFixedSizeDialogHint;
+#else
+                                         Qt::WindowSystemMenuHint;
+#endif
+
+}  // namespace
+
 TfrmIntro::TfrmIntro(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TfrmIntro>()) {
+    : QDialog(parent, kDialogFrame), ui(std::make_unique<Ui::TfrmIntro>()) {
   ui->setupUi(this);
   ui->richIntro->document()->setDocumentMargin(0);
   // The welcome text's 13 lines, 13 pixels apart, fill its box when no line
@@ -44,6 +60,11 @@ void TfrmIntro::spbNoClick() { done(kRefused); }
 
 void TfrmIntro::showEvent(QShowEvent* event) {
   PrepareTopLevelWindow(*this);
+#ifdef _WIN32
+  // A dialog frame shows no icon in its caption unless it is given one, and
+  // Qt gives every window the application's.
+  windowHandle()->setIcon(QIcon());
+#endif
   QDialog::showEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/AuthorSettings.h"
 #include "ui/ErrorBox.h"
 #include "ui/FittingFont.h"
+#include "ui/FixedHeightRows.h"
 #include "ui/TopLevelWindow.h"
 #include "ui/ufrmIntro.h"
 #include "ui/ui_ufrmMain.h"
@@ -52,12 +53,16 @@ TextRoom LabelRoom(const QLabel* label, int right, int bottom) {
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory)
+// A single, fixed border with the system menu and the minimise box: on
+// Windows a thin frame, not a sizing one (Windows then draws the maximise box
+// greyed).
+TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory, SeedClock clock)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TfrmMain>()),
-      wordFileDirectory_(std::move(wordFileDirectory)) {
+      wordFileDirectory_(std::move(wordFileDirectory)),
+      clock_(clock) {
   QAccessible::installFactory(MainWindowInterface);
   ui->setupUi(this);
   ui->lblMail->setText(QString::fromUtf8(rugo::kAuthorEmail));
@@ -81,6 +86,10 @@ TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory)
                                      LabelRoom(ui->lblAboutTest3, margin, height()),
                                      {ui->spbNew->text(), ui->spbNew->size() - QSize(6, 0)}}));
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+  // The history's rows are 13 pixels high, as the window is drawn for,
+  // whatever room the style would give them.
+  constexpr int kItemHeight = 13;
+  ui->lstList->setItemDelegate(new FixedHeightRows(kItemHeight, ui->lstList));
   connect(ui->lblMail, &LinkLabel::clicked, this, &TfrmMain::lblMailClick);
   connect(ui->lblWeb, &LinkLabel::clicked, this, &TfrmMain::lblWebClick);
   connect(ui->spbNew, &QToolButton::clicked, this, &TfrmMain::spbNewClick);
@@ -117,7 +126,7 @@ void TfrmMain::FormShow() {
   }
   ui->cmbSize->setCurrentIndex(ui->cmbSize->count() > 0 ? 0 : -1);
 
-  random_.SeedRandom(rugo::ClockSeed());
+  random_.SeedRandom(clock_());
 }
 
 void TfrmMain::spbNewClick() {

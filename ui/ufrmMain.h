@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,9 +18,14 @@ class TfrmMain : public QWidget {
   Q_OBJECT
 
  public:
+  // The clock that start-up seeds the random source from: seconds since
+  // 1970-01-01 UTC, cut to 32 bits.
+  using SeedClock = std::uint32_t (*)();
+
   // `wordFileDirectory` stands in for the executable's directory when given
-  // (with its trailing '/').
-  explicit TfrmMain(QWidget* parent = nullptr, std::string wordFileDirectory = {});
+  // (with its trailing '/'); `clock` for the system clock.
+  explicit TfrmMain(QWidget* parent = nullptr, std::string wordFileDirectory = {},
+                    SeedClock clock = rugo::ClockSeed);
   ~TfrmMain() override;
 
   void FormShow();
@@ -39,6 +45,7 @@ class TfrmMain : public QWidget {
 
   std::unique_ptr<Ui::TfrmMain> ui;
   std::string wordFileDirectory_;
+  SeedClock clock_;
   rugo::RandomSource random_;
   bool shown_ = false;
   bool closeRequested_ = false;

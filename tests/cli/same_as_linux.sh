@@ -17,13 +17,15 @@ windows() { "$wine_run" "$prefix" "$@"; }
 # A Linux path as a Windows user would give it.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# Compares the output of two runs: WHAT FILE_EXPECTED FILE_GOT
+# Compares the output of two runs: WHAT FILE_EXPECTED FILE_GOT. Windows
+# writes the same text with CRLF line ends.
 same() {
-  if cmp -s "$2" "$3"; then
+  sed 's/$/\r/' "$2" >"$2.crlf"
+  if cmp -s "$2.crlf" "$3"; then
     echo "ok: $1"
   else
     echo "FAILED: $1"
-    diff "$2" "$3" | head -n 10 || true
+    diff "$2.crlf" "$3" | head -n 10 || true
     failed=1
   fi
 }

@@ -211,10 +211,12 @@ TEST(IniFile, UnreadableFileGivesDefaults) {
 #endif
   EXPECT_TRUE(IsRegularFile(path));
   EXPECT_EQ(TIniFile(path).ReadString("s", "k", kDefault), kDefault);
-  EXPECT_EQ(WhyUnreadable(path), "Permission denied");
 #ifdef _WIN32
+  EXPECT_EQ(WhyUnreadable(path), "The file is open in another program");
   CloseHandle(lock);
   EXPECT_EQ(TIniFile(path).ReadString("s", "k", kDefault), "v");
+#else
+  EXPECT_EQ(WhyUnreadable(path), "Permission denied");
 #endif
 }
 

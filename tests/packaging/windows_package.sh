@@ -2,12 +2,16 @@
 # Unpacks the Windows zip into a folder with a Cyrillic name and reads it
 # back: exactly the files the program needs, stripped, every DLL that a
 # binary imports either beside it or part of Windows, every shipped DLL used,
-# the licence texts; then uses rugo.exe from there under Wine.
-# Usage: windows_package.sh ZIP WINE-RUN WINE-PREFIX
+# the licence texts, the readme and the programs' manifests; checks that the
+# programs are the optimised build's; then uses rugo.exe from there under
+# Wine.
+# Usage: windows_package.sh ZIP WINE-RUN WINE-PREFIX BUILD-FOLDER
+# BUILD-FOLDER is the build the zip was made from.
 set -uo pipefail
 zip=$1
 wine_run=$2
 wine_prefix=$3
+build=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../support/checks.sh"
@@ -31,6 +35,17 @@ check "the sample word file in Windows-1251, not UTF-8" \
 check "the sample word file with CRLF line ends" \
   test "$(grep -c $'\r$' "$app/rugo.ini")" = "$(wc -l <"$app/rugo.ini")"
 check "Qt's Russian translation in translations/" test -s "$app/translations/qtbase_ru.qm"
+check "the program's own licence, LICENSE" cmp -s "$app/LICENSE" "$(dirname "$0")/../../LICENSE"
+# The readme as Notepad of a Russian Windows reads it: Windows-1251, CRLF.
+readme="$app/readme.txt"
+check "readme.txt is Windows-1251 text" iconv -f WINDOWS-1251 -t UTF-8 -o /dev/null "$readme"
+check "readme.txt is not UTF-8" bash -c '! iconv -f UTF-8 -t UTF-8 -o /dev/null "$1" 2>/dev/null' _ "$readme"
+check "every line of readme.txt ends with CRLF" \
+  test "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")" -a "$(tail -c 2 "$readme" | od -An -tx1 | tr -d ' ')" = 0d0a
+readme_text=$(iconv -f WINDOWS-1251 -t UTF-8 "$readme" 2>/dev/null | tr -d '\r')
+for words in "Ругоплет" "18" "rugo.ini" "rugo.exe --check"; do
+  check "readme.txt speaks of '$words'" grep -qF -- "$words" <<<"$readme_text"
+done
 for licence in Qt/LGPL-3.0-only.txt Qt/GPL-3.0-only.txt Qt/3rdparty/harfbuzz-ng/COPYING \
   MinGW/gcc-runtime.txt MinGW/mingw-w64-runtime.txt MinGW/GPL-3.txt CLI11/LICENSE.txt; do
   check "licence text licenses/$licence" test -s "$app/licenses/$licence"
@@ -41,7 +56,7 @@ check "CLI11's copyright and licence" bash -c 'grep -q "^Copyright .*University 
   grep -q "Redistributions in binary form must reproduce the above copyright" "$1"' _ \
   "$app/licenses/CLI11/LICENSE.txt"
 others=$(cd "$app" && find . -type f ! -path './licenses/*' ! -iname '*.exe' ! -iname '*.dll' \
-  ! -name rugo.ini ! -path ./translations/qtbase_ru.qm)
+  ! -name rugo.ini ! -name LICENSE ! -name readme.txt ! -path './translations/*')
 check "nothing else in the folder: ${others:-nothing}" test -z "$others"
 
 # Windows' own DLLs, as Wine provides them.
@@ -69,6 +84,34 @@ for dll in $shipped; do
 done
 check "rugoplet.exe is a GUI program" \
   grep -q "^Subsystem.*(Windows GUI)" <<<"$("$objdump" -p "$app/rugoplet.exe")"
+
+# The programs are the optimised build's: that build is a release build,
+# every one of its compilations optimised and without assertions, and the
+# zip's programs are its own, stripped.
+check "the zip's build is a release build" grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt"
+unoptimised=$(grep '"command"' "$build/compile_commands.json" |
+  awk '/"command": "[^ ]*g\+\+/ && (!/ -O[23s] / || !/ -DNDEBUG /)' | head -n 3)
+check "every compilation optimised, with NDEBUG: ${unoptimised:-yes}" test -z "$unoptimised"
+# Stripping sets a time stamp of its own: the code is compared.
+code() { x86_64-w64-mingw32-objcopy -O binary --only-section=.text "$1" "$2"; }
+for program in rugo.exe:cli/rugo.exe rugoplet.exe:ui/rugoplet.exe; do
+  code "$build/${program#*:}" "$work/built.text"
+  code "$app/${program%%:*}" "$work/shipped.text"
+  check "${program%%:*} holds the optimised build's code" cmp -s "$work/built.text" "$work/shipped.text"
+done
+
+# An application manifest in each program: Windows versions, DPI awareness.
+for program in rugo.exe rugoplet.exe; do
+  manifest=$(x86_64-w64-mingw32-windres -J coff -i "$app/$program" -O rc 2>/dev/null |
+    sed -n '/^1 24/,/^END/p')
+  check "$program has a manifest" test -n "$manifest"
+  # The manifest's bytes, as windres writes them back in an .rc.
+  text=$(sed -n 's/^ *"\(.*\)",* *$/\1/p' <<<"$manifest" | tr -d '\n' | sed 's/\\n/ /g; s/""/"/g')
+  check "$program's manifest names Windows 10 and 11" grep -q '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' <<<"$text"
+  check "$program's manifest runs it as the user" grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$text"
+done
+rugoplet_manifest=$(x86_64-w64-mingw32-windres -J coff -i "$app/rugoplet.exe" -O rc 2>/dev/null | tr -d '\n"')
+check "rugoplet.exe's manifest is per-monitor DPI aware, as Qt makes it" grep -q 'PerMonitorV2' <<<"$rugoplet_manifest"
 
 # The terminal tool finds the word file beside it in that folder.
 phrases=$("$wine_run" "$wine_prefix" "$app/rugo.exe" --count 3 2>&1 | tr -d '\r')

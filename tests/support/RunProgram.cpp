@@ -66,6 +66,20 @@ int Run(const std::string& executable, const std::vector<std::string>& args, con
   CloseHandle(process.hThread);
   return static_cast<int>(status);
 }
+
+// Text that a program wrote to a file, with the CRLF line ends of Windows
+// text as the LF ends it has elsewhere; an LF without its CR is a failure.
+std::string WithLfEnds(const std::string& text, const char* stream) {
+  std::string lf;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+      ADD_FAILURE() << stream << " has a line without CRLF at its end, at byte " << i;
+    }
+    lf += text[i];
+  }
+  return lf;
+}
 #else
 std::string ShellQuoted(const std::string& word) {
   std::string quoted = "'";
@@ -91,6 +105,10 @@ Outcome RunProgram(const std::string& executable, const std::vector<std::string>
   outcome.status = Run(executable, args, scratch.File("out"), scratch.File("err"));
   outcome.out = ReadBytes(scratch.File("out"));
   outcome.err = ReadBytes(scratch.File("err"));
+#ifdef _WIN32
+  outcome.out = WithLfEnds(outcome.out, "standard output");
+  outcome.err = WithLfEnds(outcome.err, "standard error");
+#endif
   return outcome;
 }
 

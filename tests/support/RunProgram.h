@@ -14,7 +14,9 @@ struct Outcome {
 };
 
 // Runs `executable` (a UTF-8 path) with `args` (UTF-8), no standard input,
-// and its output captured.
+// and its output captured. On Windows the output is Windows text, each line
+// ended by CRLF (a line end without its CR fails the test), and is given
+// with LF ends as elsewhere.
 Outcome RunProgram(const std::string& executable, const std::vector<std::string>& args);
 
 }  // namespace rugo::test

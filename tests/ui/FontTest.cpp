@@ -1,15 +1,22 @@
-// The windows on Windows: drawn in "MS Sans Serif", which Windows has, and
-// every text shown whole in the place the window gives it.
+// The windows on Windows: drawn in "MS Sans Serif", which Windows has, its
+// text placed as GDI places it, and every text shown whole in the place the
+// window gives it.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "ui/Application.h"
 #include "ui/ufrmIntro.h"
@@ -80,6 +87,91 @@ TEST_F(WindowsFont, WelcomeTextFillsItsBoxWithoutWrapping) {
   EXPECT_EQ(text->blockCount(), 13);
   EXPECT_EQ(lines, 13) << "a line of the welcome text wraps";
   EXPECT_LE(text->documentLayout()->documentSize().height(), rich->viewport()->height());
+}
+
+// The columns of `image` that hold ink (any pixel darker than mid-grey), as
+// a line of '#' and '.' that a failure shows.
+std::string InkColumns(const QImage& image) {
+  std::string columns(static_cast<std::size_t>(image.width()), '.');
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) columns[static_cast<std::size_t>(x)] = '#';
+    }
+  }
+  return columns;
+}
+
+constexpr QSize kCanvas(400, 20);
+
+// `text` as GDI's TextOutW draws it in "MS Sans Serif" of 11 pixels,
+// black on white, from the left edge.
+QImage DrawnByGdi(const QString& text) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, kCanvas.width(), kCanvas.height());
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const RECT all{0, 0, kCanvas.width(), kCanvas.height()};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  LOGFONTW face{};
+  face.lfHeight = -11;
+  face.lfWeight = FW_NORMAL;
+  face.lfCharSet = DEFAULT_CHARSET;
+  wcscpy(face.lfFaceName, L"MS Sans Serif");
+  HFONT font = CreateFontIndirectW(&face);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  const std::wstring wide = text.toStdWString();
+  TextOutW(dc, 0, 2, wide.c_str(), static_cast<int>(wide.size()));
+  QImage image(kCanvas, QImage::Format_RGB32);
+  for (int y = 0; y < kCanvas.height(); ++y) {
+    for (int x = 0; x < kCanvas.width(); ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+  }
+  DeleteObject(SelectObject(dc, oldFont));
+  DeleteObject(SelectObject(dc, oldBitmap));
+  DeleteDC(dc);
+  return image;
+}
+
+// `text` as the windows draw it in `font`, black on white, from the left.
+QImage DrawnByQt(const QString& text, const QFont& font) {
+  QImage image(kCanvas, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QPoint(0, 2 + painter.fontMetrics().ascent()), text);
+  return image;
+}
+
+TEST_F(WindowsFont, TextIsPlacedAsGdiPlacesIt) {
+  // Commas, blanks and the letters around them, as the windows show them.
+  const QString texts[] = {
+      QStringLiteral("Программа создана для тех, кому не хватает обычных  слов"),
+      QStringLiteral("Отвали, замшелый пень!"),
+      QStringLiteral("Мне 18 или больше"),
+      QStringLiteral("в стране, в мире, дома и т.д."),
+  };
+  for (const QString& text : texts) {
+    EXPECT_EQ(InkColumns(DrawnByQt(text, intro.font())), InkColumns(DrawnByGdi(text)))
+        << text.toStdString();
+  }
+}
+
+TEST_F(WindowsFont, HistoryRowsAreThirteenPixelsApart) {
+  auto* history = main.findChild<QListWidget*>(QStringLiteral("lstList"));
+  ASSERT_NE(history, nullptr);
+  history->addItems({QStringLiteral("первая"), QStringLiteral("вторая"), QStringLiteral("третья")});
+  for (int row = 1; row < history->count(); ++row) {
+    EXPECT_EQ(history->visualItemRect(history->item(row)).top() -
+                  history->visualItemRect(history->item(row - 1)).top(),
+              13)
+        << row;
+  }
 }
 
 }  // namespace

@@ -3,17 +3,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFontInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -23,6 +29,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +37,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "ui/Application.h"
 #include "ui/AuthorSettings.h"
@@ -75,6 +83,8 @@ struct SeenBox {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  bool okHasIcon = true;
+  int width = 0;
 };
 
 // Presses OK on the next message box, noting what it showed in `seen`.
@@ -82,8 +92,13 @@ void AcceptNextBox(SeenBox& seen) {
   OnNextModal([&seen](QWidget* w) {
     auto* box = qobject_cast<QMessageBox*>(w);
     ASSERT_NE(box, nullptr);
-    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
-    box->button(QMessageBox::Ok)->click();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    // As laid out once its events are done.
+    QCoreApplication::processEvents();
+    seen = {box->windowTitle(),     box->text(),          box->icon(),
+            box->standardButtons(), !ok->icon().isNull(), box->width()};
+    ok->click();
   });
 }
 
@@ -244,6 +259,47 @@ TEST_F(Windows, ConfirmationLoadsSizesAndPressesMakePhrases) {
   EXPECT_EQ(EditText(), QStringLiteral("edited"));
 }
 
+// The seed the next window's clock gives.
+std::uint32_t nextSeed = 0;
+std::uint32_t SetClock() { return nextSeed; }
+
+// The program seeds its random source from the clock at start-up as rugo
+// seeds it from --seed: the same phrases, press after press, in every size.
+TEST_F(Windows, PhrasesAreThoseOfRugoWithTheClockAsSeed) {
+  // Slots of several fragments each, of different counts.
+  const std::string file =
+      dir.Write("words.ini",
+                "[config]\ncount=2\n[1]\nname=Первый\ncount=3\n"
+                "[1.1]\ncount=5\n1=а\n2=б\n3=в\n4=г\n5=д\n"
+                "[1.2]\ncount=7\n1=1\n2=2\n3=3\n4=4\n5=5\n6=6\n7=7\n"
+                "[1.3]\ncount=3\n1=x\n2=y\n3=z\n"
+                "[2]\nname=Второй\ncount=2\n[2.1]\ncount=4\n1=p\n2=q\n3=r\n4=s\n"
+                "[2.2]\ncount=6\n1=A\n2=B\n3=C\n4=D\n5=E\n6=F\n");
+  std::filesystem::copy_file(file, dir.File("rugo.ini"));
+  constexpr int kPresses = 40;
+  for (const std::uint32_t seed : {0U, 1U, 1700000000U, 4294967295U}) {
+    for (const int size : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", size " << size);
+      nextSeed = seed;
+      TfrmMain window(nullptr, dir.Path().string() + "/", SetClock);
+      OnNextModal([](QWidget* dialog) { Click(dialog, "sbpYes"); });
+      window.show();
+      Child<QComboBox>(&window, "cmbSize")->setCurrentIndex(size - 1);
+      for (int press = 0; press < kPresses; ++press) Click(&window, "spbNew");
+      std::string shown;
+      auto* list = Child<QListWidget>(&window, "lstList");
+      for (int i = 0; i < list->count(); ++i) shown += list->item(i)->text().toStdString() + '\n';
+
+      const rugo::test::Outcome rugo = rugo::test::RunProgram(
+          RUGO_EXECUTABLE, {"--file", file, "--seed", std::to_string(seed), "--size",
+                            std::to_string(size), "--count", std::to_string(kPresses)});
+      ASSERT_EQ(rugo.status, 0) << rugo.err;
+      EXPECT_EQ(shown, rugo.out);
+      window.close();
+    }
+  }
+}
+
 // Twelve sizes, each of one slot with one phrase far wider than the edit box.
 std::string TwelveSizes() {
   std::string file = "[config]\ncount=12\n";
@@ -377,6 +433,12 @@ TEST_F(Windows, ControlsAreNamedForScreenReaders) {
     EXPECT_EQ(reader->role(), c.role);
     EXPECT_EQ(reader->text(QAccessible::Name), c.name);
   }
+  // The application is named by its title.
+  QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(application->role(), QAccessible::Application);
+  EXPECT_EQ(application->text(QAccessible::Name).toStdString(), "Ругоплет");
+
   // The size list tells its chosen item as its value.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Child<QWidget>(&main, "cmbSize"))
                 ->text(QAccessible::Value),
@@ -668,9 +730,32 @@ class Thrower : public QObject {
   }
 };
 
+// A style whose dialog buttons carry icons, as some desktops' themes have.
+class ButtonIconsStyle : public QProxyStyle {
+ public:
+  ButtonIconsStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (icon != SP_DialogOkButton) return QProxyStyle::standardIcon(icon, option, widget);
+    QPixmap arrow(16, 16);
+    arrow.fill(Qt::green);
+    return QIcon(arrow);
+  }
+};
+
 TEST(ExceptionBox, EscapingExceptionIsShownAndTheRunGoesOn) {
   auto* app = static_cast<TApplication*>(QApplication::instance());
+  const QString style = QApplication::style()->name();
+  // The application takes the style and deletes it with the next one.
+  // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+  QApplication::setStyle(new ButtonIconsStyle);
   SeenBox box;
+  // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
   AcceptNextBox(box);
   Thrower thrower;
   QEvent event(QEvent::User);
@@ -679,6 +764,37 @@ TEST(ExceptionBox, EscapingExceptionIsShownAndTheRunGoesOn) {
   EXPECT_EQ(box.text, QStringLiteral("Список переполнен."));
   EXPECT_EQ(box.icon, QMessageBox::Critical);
   EXPECT_EQ(box.buttons, QMessageBox::Ok);
+  // A plain OK, as the system's box has, whatever the style gives buttons.
+  EXPECT_FALSE(box.okHasIcon);
+  QApplication::setStyle(style);
+}
+
+class ShortThrower : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("Стоп!");
+    return QObject::event(e);
+  }
+};
+
+// However short its text, the box is wide enough for its whole caption in
+// a bold title font, beside three title-bar buttons.
+TEST(ExceptionBox, IsAsWideAsItsCaptionNeeds) {
+  auto* app = static_cast<TApplication*>(QApplication::instance());
+  const QString caption = app->Title();
+  app->SetTitle(QStringLiteral("Ругоплет — очень длинное название программы"));
+  SeenBox box;
+  AcceptNextBox(box);
+  ShortThrower thrower;
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&thrower, &event);
+  QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+  bold.setBold(true);
+  const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_EQ(box.text, QStringLiteral("Стоп!"));
+  EXPECT_FALSE(box.okHasIcon);
+  EXPECT_GE(box.width, QFontMetrics(bold).horizontalAdvance(box.caption) + 3 * bar);
+  app->SetTitle(caption);
 }
 
 }  // namespace

@@ -5,18 +5,22 @@
 # checked for the name a taskbar shows, its class against the desktop entry,
 # and for sitting, frame and all, in the middle of the screen.
 # Usage: end_to_end.sh RUGOPLET CLOSE_WINDOW DESKTOP_ENTRY
-#        end_to_end.sh --zip ZIP CLOSE_WINDOW LAUNCHER...
+#        end_to_end.sh --zip ZIP CLOSE_WINDOW TOP_WINDOWS LAUNCHER...
 # With --zip, the Windows package is unpacked into a folder with a Cyrillic
 # name and its rugoplet.exe started by the launcher (Wine), first with the
-# word file it ships with; a Windows message box's text is read by Ctrl+C.
+# word file it ships with; a Windows message box's text is read by Ctrl+C,
+# and TOP_WINDOWS (top_windows.exe, started by the same launcher) tells the
+# taskbar buttons and the frames of the program's windows.
 set -uo pipefail
 zip=
 program=
 desktop_entry=
+top_windows=
 if [[ $1 == --zip ]]; then
   zip=$2
   close_window=$3
-  shift 3
+  top_windows=$4
+  shift 4
 else
   program=$1
   close_window=$2
@@ -54,7 +58,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+# Room for the main window at twice its size.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
@@ -70,8 +75,8 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || echo "FAIL: no window manager"
-screen_width=1024
-screen_height=768
+screen_width=1280
+screen_height=1024
 [[ -z $desktop_entry ]] || startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 
 # The program, alone in a folder, later with a word file whose every slot
@@ -120,16 +125,43 @@ click() {
   return 1
 }
 
+# The program's visible top-level windows as Windows sees them, one line
+# each (see top_windows.cpp).
+windows_of_program() { "${launcher[@]}" "$top_windows" 2>/dev/null | tr -d '\r'; }
+
+# Under Wine: the taskbar shows one button for the program, "Ругоплет", and
+# the window titled $2 ($1 says what it is) has the frame $3 (top_windows's
+# fields, which must all be on its line).
+check_on_windows() {
+  local listed buttons line field
+  listed=$(windows_of_program)
+  buttons=$(sed -n 's/^taskbar=1 .* text=//p' <<<"$listed")
+  [[ "$buttons" == "Ругоплет" ]] || fail "$1: taskbar buttons: $(tr '\n' '|' <<<"$buttons")"
+  line=$(grep -m1 " text=$2\$" <<<"$listed")
+  for field in $3; do
+    [[ " $line " == *" $field "* ]] || fail "$1: not $field: '$line'"
+  done
+}
+
 # Checks window $1 (what it is: $2; $3 is "dialog" for the age question and
-# the boxes): its icon name, the name taskbars show, is the application's
-# title; its class is the desktop entry's; it is one of the program's group;
-# and its place on the screen.
+# the boxes, "main" for the main window; $4 its title): its icon name, the
+# name taskbars show, is the application's title; its class is the desktop
+# entry's; it is one of the program's group; and its place on the screen.
+# Under Wine: the taskbar and the window's frame.
 check_window() {
   local icccm net class
   # Under Wine the names are Wine's, and Wine does not know the frame that
   # the X window manager draws, so what "centred" means to it is not what
-  # the screen shows: nothing of this is checked there.
-  [[ -n $zip ]] && return
+  # the screen shows: Windows is asked instead.
+  if [[ -n $zip ]]; then
+    case "$4" in
+      Вступление) frame="taskbar=0 owned=1 sizing=0 sysmenu=1 minimize=0 maximize=0 dialogframe=1" ;;
+      "Ругоплет v1.1") frame="taskbar=0 owned=1 sizing=0 sysmenu=1 minimize=1 maximize=0" ;;
+      *) frame="taskbar=0 owned=1" ;;
+    esac
+    check_on_windows "$2" "$4" "$frame"
+    return
+  fi
   icccm=$(xprop -id "$1" WM_ICON_NAME | sed -n 's/^WM_ICON_NAME([A-Z_]*) = "\(.*\)"$/\1/p')
   net=$(xprop -id "$1" _NET_WM_ICON_NAME | sed -n 's/^_NET_WM_ICON_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
   [[ "$icccm" == "Ругоплет" ]] || fail "$2: WM_ICON_NAME is '$icccm'"
@@ -182,7 +214,7 @@ start() {
   pid=$!
 }
 
-# Waits for the program to end and checks its exit status.
+# Waits for the program to end and checks its exit status: $2, or 0.
 expect_exit_0() {
   for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   if kill -0 "$pid" 2>/dev/null; then
@@ -191,7 +223,7 @@ expect_exit_0() {
   fi
   wait "$pid"
   local status=$?
-  [[ $status -eq 0 ]] || fail "$1: exit status $status"
+  [[ $status -eq ${2:-0} ]] || fail "$1: exit status $status"
 }
 
 # Confirms the age question, presses "Придумать" and reads the edit box
@@ -202,7 +234,7 @@ confirm_and_press() {
   local what=$1 wanted=${2:-}
   start
   if intro=$(find_window "Вступление"); then
-    check_window "$intro" "$what: age question" dialog
+    check_window "$intro" "$what: age question" dialog "Вступление"
     # The dialog has no default or cancel button: Esc and Enter leave it open.
     xdotool windowfocus --sync "$(find_window "Вступление")" 2>/dev/null
     xdotool key Escape Return KP_Enter
@@ -211,7 +243,7 @@ confirm_and_press() {
       fail "$what: Esc or Enter ended the age question"
     click "Вступление" 276 204  # "Мне 18 или больше"
     if main=$(find_window "Ругоплет v1.1"); then
-      check_window "$main" "$what: main window" main
+      check_window "$main" "$what: main window" main "Ругоплет v1.1"
       phrase=
       for _ in $(seq 20); do
         click "Ругоплет v1.1" 45 108  # "Придумать"
@@ -290,7 +322,7 @@ scenario "missing word file: the box, then the end"
 rm "$app_dir/rugo.ini"
 start
 if box=$(find_window "Ошибочка"); then
-  check_window "$box" "error box" dialog
+  check_window "$box" "error box" dialog "Ошибочка"
   xdotool windowfocus --sync "$(find_window "Ошибочка")" 2>/dev/null
   if [[ -n $zip ]]; then
     # A Windows message box copies its caption and text on Ctrl+C.
@@ -308,9 +340,75 @@ fi
 expect_exit_0 "missing"
 xdotool search --onlyvisible --name "^Ругоплет v1.1\$" >/dev/null 2>&1 && fail "missing: main window shown"
 
-# The rest is about the Linux program: folder names in bytes of no encoding
-# Windows paths have, an address-space limit, and no X display.
+if [[ -n $zip ]]; then
+  # Only the files beside the program copied, not its folders: Qt cannot
+  # start without its platform plug-in, and a box says which file is missing.
+  scenario "without platforms\\qwindows.dll: a box names the file, status 1"
+  mkdir "$work/Только файлы"
+  find "$app_dir" -maxdepth 1 -type f -exec cp {} "$work/Только файлы/" \;
+  cp "$work/rugo.ini" "$work/Только файлы/"
+  start "$work/Только файлы/rugoplet.exe"
+  if box=$(find_window "Ругоплет"); then
+    # The system's message box: its text is a child window's.
+    box_text=$(windows_of_program | sed -n 's/^  child text=//p')
+    grep -qF "Не найден файл Z:${work//\//\\}\\Только файлы\\platforms\\qwindows.dll." <<<"$box_text" ||
+      fail "without the plug-in: the box says '$box_text'"
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key Return
+  else
+    fail "without the plug-in: no box"
+    kill "$pid"
+  fi
+  expect_exit_0 "without the plug-in" 1
+fi
+
+# The rest is about the Linux program: a window destroyed from outside, a
+# scale factor, folder names in bytes of no encoding Windows paths have, an
+# address-space limit, and no X display.
 if [[ -z $zip ]]; then
+  # Another client destroys the age question's window (xdotool windowclose
+  # calls XDestroyWindow): the program ends as on a refusal.
+  scenario "destroyed: the age question's window destroyed from outside ends the program"
+  cp "$work/rugo.ini" "$app_dir/rugo.ini"
+  start
+  if intro=$(find_window "Вступление"); then
+    xdotool windowclose "$intro"
+  else
+    fail "destroyed: no age question"
+    kill "$pid"
+  fi
+  expect_exit_0 "destroyed"
+
+  # Twice the size, every window still in the middle of the screen.
+  scenario "scale factor 2: the windows are centred"
+  QT_SCALE_FACTOR=2 start
+  if intro=$(find_window "Вступление"); then
+    check_place "$intro" "scale 2: age question"
+    click "Вступление" $((276 * 2)) $((204 * 2))  # "Мне 18 или больше"
+    if main=$(find_window "Ругоплет v1.1"); then
+      check_place "$main" "scale 2: main window"
+      "$close_window" "$main"
+    else
+      fail "scale 2: no main window"
+      kill "$pid"
+    fi
+  else
+    fail "scale 2: no age question"
+    kill "$pid"
+  fi
+  expect_exit_0 "scale 2"
+  rm "$app_dir/rugo.ini"
+  QT_SCALE_FACTOR=2 start
+  if box=$(find_window "Ошибочка"); then
+    check_place "$box" "scale 2: error box"
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key Return
+  else
+    fail "scale 2: no error box"
+    kill "$pid"
+  fi
+  expect_exit_0 "scale 2, error box"
+
   # Folder names as an old archive unpacks them (Windows-1251) and a lone byte
   # that no encoding reads: the word file beside the program is found all the
   # same.

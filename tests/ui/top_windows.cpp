@@ -1,0 +1,71 @@
+// Lists the visible top-level windows of the running rugoplet.exe, one line
+// each: whether the taskbar gives it a button of its own (an unowned window
+// that is not a tool window, or one that asks for a button), its frame,
+// where its client area starts on the screen, and its text in UTF-8; then a
+// line for each of its child windows with a text (a message box's text is
+// one), indented. Windows only. Usage: top_windows.exe
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+bool OfRugoplet(HWND window) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process == nullptr) return false;
+  wchar_t path[MAX_PATH];
+  DWORD size = MAX_PATH;
+  const bool named = QueryFullProcessImageNameW(process, 0, path, &size) != 0;
+  CloseHandle(process);
+  if (!named) return false;
+  const std::wstring name(path, size);
+  const std::wstring::size_type slash = name.find_last_of(L"\\/");
+  return _wcsicmp(name.substr(slash == std::wstring::npos ? 0 : slash + 1).c_str(),
+                  L"rugoplet.exe") == 0;
+}
+
+BOOL CALLBACK ListChild(HWND child, LPARAM) {
+  wchar_t text[1024] = {};
+  if (GetWindowTextW(child, text, 1024) > 0) std::printf("  child text=%s\n", Utf8(text).c_str());
+  return TRUE;
+}
+
+BOOL CALLBACK List(HWND window, LPARAM) {
+  if (!IsWindowVisible(window) || !OfRugoplet(window)) return TRUE;
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  const auto extended = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  const bool owned = GetWindow(window, GW_OWNER) != nullptr;
+  const bool taskbar =
+      (!owned && (extended & WS_EX_TOOLWINDOW) == 0) || (extended & WS_EX_APPWINDOW) != 0;
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  std::printf(
+      "taskbar=%d owned=%d sizing=%d sysmenu=%d minimize=%d maximize=%d dialogframe=%d "
+      "client=%ld,%ld text=%s\n",
+      taskbar, owned, (style & WS_THICKFRAME) != 0, (style & WS_SYSMENU) != 0,
+      (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
+      (extended & WS_EX_DLGMODALFRAME) != 0, client.x, client.y, Utf8(text).c_str());
+  EnumChildWindows(window, ListChild, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+int main() {
+  EnumWindows(List, 0);
+  return 0;
+}
