@@ -1,7 +1,7 @@
 #include "bench/WordFileMaker.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace rugo::bench {
 namespace {
@@ -133,10 +133,10 @@ MadeWordFile LongNames(std::size_t bytes) {
   const std::string prefix(3'990, 'n');
   std::string filler;
   filler.reserve(bytes + 8192);
-  char digits[16];
   for (int n = 1; filler.size() + made.text.size() < bytes; ++n) {
-    std::snprintf(digits, sizeof digits, "%08d", n);
-    filler.append("[").append(prefix).append(digits).append("]\nключ=значение\n");
+    const std::string digits = std::to_string(n);
+    filler.append("[").append(prefix).append(8 - std::min<std::size_t>(8, digits.size()), '0');
+    filler.append(digits).append("]\nключ=значение\n");
   }
   made.text = filler + made.text;
   return made;
@@ -252,13 +252,8 @@ MadeWordFile MakeShapedWordFile(Shape shape, std::size_t bytes) {
       made = MakeWordFile(10'000);
       std::string filler;
       filler.reserve(bytes + 4096);
-      for (int n = 1; filler.size() + made.text.size() < bytes; ++n) {
-        filler += "[заметка " + std::to_string(n) + "]\n";
-        for (int line = 1; line <= 8; ++line) {
-          filler +=
-              "строка" + std::to_string(line) + "=" + kWords[(n + line) % kWords.size()] + "\n";
-        }
-      }
+      int notes = 0;
+      if (bytes > made.text.size()) AppendNotes(filler, bytes - made.text.size(), notes);
       made.text = filler + made.text;
       return made;
     }
