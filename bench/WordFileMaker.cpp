@@ -109,7 +109,11 @@ MadeWordFile ReversedKeys(std::size_t bytes) {
   body.reserve(bytes + 8192);
   while (body.size() + 64 < bytes || made.sizes == 0) {
     const std::string k = std::to_string(++made.sizes);
-    body += "[" + k + "]\n  count = 5\n  name = \"Размер " + k + "\"\n\n";
+    body.append("[")
+        .append(k)
+        .append("]\n  count = 5\n  name = \"Размер ")
+        .append(k)
+        .append("\"\n\n");
     for (int slot = 1; slot <= 5; ++slot) {
       body += "[" + k + "." + std::to_string(slot) + "]\n";
       for (int f = 40; f >= 1; --f) {
