@@ -278,20 +278,13 @@ void SectionOutline::FindFirstOccurrences() const {
 }
 
 std::vector<SectionOutline::SlotSection> SectionOutline::SlotSections(std::string_view size) const {
-  WalkToEnd();
+  if (!slotsIndexed_) IndexSlotHeaders();
   const std::size_t first = headless_ != kNone ? 1 : 0;
+  const std::uint64_t hash = Hash32(size);
   std::vector<SlotSection> slots;
-  for (std::size_t i = 0; i < offsetLow_.size(); ++i) {
-    // Most headers are told apart by their first bytes, without reading the
-    // whole line: blanks, '[', blanks, then the size's name and a '.'.
-    std::size_t at = HeaderOffset(i);
-    while (text_[at] != '[') ++at;
-    ++at;
-    while (at < text_.size() && IsBlank(text_[at]) && !IsLineEnd(text_[at])) ++at;
-    if (text_.size() - at <= size.size() || text_[at + size.size()] != '.' ||
-        !NamesEqual(text_.substr(at, size.size()), size)) {
-      continue;
-    }
+  for (auto it = std::lower_bound(slotsBySize_.begin(), slotsBySize_.end(), hash << 32);
+       it != slotsBySize_.end() && (*it >> 32) == hash; ++it) {
+    const auto i = static_cast<std::size_t>(*it & 0xFFFFFFFFu);
     const auto slot = SlotOfName(HeaderAt(HeaderOffset(i)).name);
     if (slot && NamesEqual(slot->size, size)) slots.push_back({slot->slot, i + first});
   }
@@ -304,6 +297,17 @@ std::vector<SectionOutline::SlotSection> SectionOutline::SlotSections(std::strin
                   [](const SlotSection& a, const SlotSection& b) { return a.slot == b.slot; }),
       slots.end());
   return slots;
+}
+
+void SectionOutline::IndexSlotHeaders() const {
+  WalkToEnd();
+  for (std::size_t i = 0; i < offsetLow_.size(); ++i) {
+    if (const auto slot = SlotOfName(HeaderAt(HeaderOffset(i)).name)) {
+      slotsBySize_.push_back(std::uint64_t{Hash32(slot->size)} << 32 | (i & 0xFFFFFFFFu));
+    }
+  }
+  std::sort(slotsBySize_.begin(), slotsBySize_.end());
+  slotsIndexed_ = true;
 }
 
 std::optional<WordFileLine> SectionOutline::FindKey(const Section& section,

@@ -70,7 +70,8 @@ class SectionOutline {
   std::optional<WordFileLine> FindKey(const Section& section, std::string_view key) const;
 
   // The slot sections of the size named `size` (trimmed) that count, in
-  // slot order; empty when there are none. Walks every header.
+  // slot order; empty when there are none. The first call walks every
+  // header; later ones look only at the headers of that size's slots.
   std::vector<SlotSection> SlotSections(std::string_view size) const;
 
  private:
@@ -94,6 +95,8 @@ class SectionOutline {
   void HoldInHashOrder() const;
   // Fills firstOf_.
   void FindFirstOccurrences() const;
+  // Fills slotsBySize_.
+  void IndexSlotHeaders() const;
 
   std::string_view text_;
   // Header lines found so far, in file order: the low 32 bits of each
@@ -117,6 +120,12 @@ class SectionOutline {
   // Of every header, the number of the section that counts for its name;
   // made at the first FirstOccurrenceOf.
   mutable std::vector<std::uint32_t> firstOf_;
+  // The headers whose names are those of slots ("size.j"), by the hash of
+  // their size's name, then in file order: each as hash << 32 | header
+  // number; made at the first SlotSections, so that the slots of every size
+  // of a long size list cost one walk, not one each.
+  mutable std::vector<std::uint64_t> slotsBySize_;
+  mutable bool slotsIndexed_ = false;
   // Hashes compared one by one since the headers were last put in hash order.
   mutable std::size_t scannedInFileOrder_ = 0;
 };
