@@ -27,8 +27,8 @@ class WindowsEntry {
 
  private:
   std::vector<std::string> arguments_;
-  std::vector<char*> pointers_;  // into arguments_, then a null pointer
-  std::vector<std::unique_ptr<std::streambuf>> consoles_;
+  std::vector<char*> pointers_;                           // into arguments_, then a null pointer
+  std::vector<std::unique_ptr<std::streambuf>> buffers_;  // for a console, or a file or pipe
   std::vector<std::pair<std::ostream*, std::streambuf*>> replaced_;  // stream, its own buffer
 };
 
