@@ -20,6 +20,12 @@ constexpr std::size_t kRememberedFrom = 1024;
 // the slot, paid once.
 constexpr std::size_t kRememberedKeysFrom = std::size_t{64} << 10;
 
+// A large section asked for this many keys is indexed by its fragment
+// numbers: the program asks a slot of a million fragments for a new one at
+// every press, and each search went through half the slot (15 ms at 100 MB).
+// Fewer searches, as rugo --count 2 makes, cost less than the walk.
+constexpr unsigned kIndexedAfterAsks = 4;
+
 constexpr char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // The name as NamesEqual sees it, for remembering it.
@@ -299,6 +305,32 @@ std::vector<SectionOutline::SlotSection> SectionOutline::SlotSections(std::strin
   return slots;
 }
 
+const SectionOutline::NumberedKeys* SectionOutline::NumberedKeysOf(const Section& section,
+                                                                   std::size_t from) const {
+  NumberedKeys& keys = numberedKeys_[section.number];
+  if (keys.made) return &keys;
+  if (++keys.asks < kIndexedAfterAsks) return nullptr;
+  // Each key line takes two bytes at least ("7=" and a line end, say), so a
+  // number beyond an eighth of the section cannot be one of a run 1, 2, ...
+  // that fills it; such keys are searched for, and the index stays at half
+  // the section's size at most. Offsets are kept from `from`, + 1: 0 is none.
+  const std::size_t most = std::min<std::size_t>((section.end - from) / 8, UINT32_MAX - 1);
+  keys.made = true;
+  if (section.end - from >= UINT32_MAX) return &keys;  // past 4 GB: every key is searched for
+  ForEachLine(text_, from, section.end, [&](const WordFileLine& line) {
+    if (line.kind != WordFileLine::Kind::Key) return true;
+    const auto n = WrittenNumber(line.name);
+    if (!n || static_cast<std::size_t>(*n) > most) return true;
+    const auto at = static_cast<std::size_t>(*n);
+    if (at >= keys.at.size()) keys.at.resize(std::max(at + 1, keys.at.size() * 2), 0);
+    if (keys.at[at] == 0) keys.at[at] = static_cast<std::uint32_t>(line.begin - from + 1);
+    return true;
+  });
+  keys.at.resize(std::min(keys.at.size(), most + 1));
+  keys.at.shrink_to_fit();
+  return &keys;
+}
+
 void SectionOutline::IndexSlotHeaders() const {
   WalkToEnd();
   for (std::size_t i = 0; i < offsetLow_.size(); ++i) {
@@ -328,7 +360,17 @@ std::optional<WordFileLine> SectionOutline::FindKey(const Section& section,
   // A headerless section starts at its first key line.
   const std::size_t from = section.Headerless() ? section.header : section.begin;
   std::optional<WordFileLine> found;
-  if (key.empty()) {
+  const NumberedKeys* numbered = remember ? NumberedKeysOf(section, from) : nullptr;
+  const auto number = WrittenNumber(key);
+  if (numbered != nullptr && number && static_cast<std::size_t>(*number) < numbered->at.size()) {
+    if (const std::uint32_t at = numbered->at[static_cast<std::size_t>(*number)]; at != 0) {
+      const std::size_t begin = from + at - 1;
+      const std::size_t end = LineEndFrom(text_, begin);
+      found = ClassifyLine(text_.substr(begin, end - begin));
+      found->begin = begin;
+      found->end = end;
+    }
+  } else if (key.empty()) {
     // Only a line with '=' first names the key "": line by line.
     ForEachLine(text_, from, section.end, [&](const WordFileLine& line) {
       if (line.kind == WordFileLine::Kind::Key && line.name.empty()) found = line;

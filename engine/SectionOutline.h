@@ -97,6 +97,17 @@ class SectionOutline {
   void FindFirstOccurrences() const;
   // Fills slotsBySize_.
   void IndexSlotHeaders() const;
+  // A large section's key lines by their numbers, once it has been asked
+  // for a few keys; nullptr before. `from` is where its lines start.
+  struct NumberedKeys {
+    unsigned asks = 0;
+    bool made = false;
+    // For n = 1, 2, ...: where the first key line named n starts, as an
+    // offset from the section's first line + 1, or 0 when there is none.
+    // Numbers past its end are searched for.
+    std::vector<std::uint32_t> at;
+  };
+  const NumberedKeys* NumberedKeysOf(const Section& section, std::size_t from) const;
 
   std::string_view text_;
   // Header lines found so far, in file order: the low 32 bits of each
@@ -125,6 +136,8 @@ class SectionOutline {
   // number; made at the first SlotSections, so that the slots of every size
   // of a long size list cost one walk, not one each.
   mutable std::vector<std::uint64_t> slotsBySize_;
+  // Of large sections asked for keys, by section number.
+  mutable std::unordered_map<std::size_t, NumberedKeys> numberedKeys_;
   mutable bool slotsIndexed_ = false;
   // Hashes compared one by one since the headers were last put in hash order.
   mutable std::size_t scannedInFileOrder_ = 0;

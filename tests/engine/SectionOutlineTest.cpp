@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/NameMap.h"
 #include "engine/SectionOutline.h"
+#include "engine/WordFileRules.h"
 
 namespace rugo {
 namespace {
@@ -95,6 +97,68 @@ TEST(SectionOutline, SlotSectionsAreTheFirstOfEachSlotInSlotOrder) {
   const std::vector<std::pair<std::int64_t, std::size_t>> expected = {
       {1, 2}, {2, 6}, {3, 0}, {2147483648, 10}};
   EXPECT_EQ(got, expected);
+  // Later sizes come from the same index of slot headers.
+  ASSERT_EQ(outline.SlotSections("2").size(), 1u);
+  EXPECT_EQ(outline.SlotSections("2")[0].number, 1u);
+  ASSERT_EQ(outline.SlotSections("11").size(), 1u);
+  EXPECT_EQ(outline.SlotSections("11")[0].number, 8u);
+  EXPECT_TRUE(outline.SlotSections("3").empty());
+  EXPECT_EQ(outline.SlotSections("1").size(), 4u);
+}
+
+// The first key line named `key` in text[from, to), walked line by line.
+std::optional<std::size_t> PlainKey(std::string_view text, std::size_t from, std::size_t to,
+                                    std::string_view key) {
+  std::optional<std::size_t> found;
+  ForEachLine(text, from, to, [&](const WordFileLine& line) {
+    if (line.kind == WordFileLine::Kind::Key && NamesEqual(line.name, key)) found = line.begin;
+    return !found;
+  });
+  return found;
+}
+
+TEST(SectionOutline, KeysOfALargeSectionAskedOftenAreTheFirstOfTheirNames) {
+  // A slot of thousands of fragments in any order, some repeated, some
+  // written otherwise ("07", "+7", " 7 "), some without '=', and numbers far
+  // past the section's length: asked many times over, as presses ask.
+  std::mt19937 random(7);
+  std::string text = "[1.1]\ncount=6000\n";
+  for (int i = 0; i < 9000; ++i) {
+    const auto n = std::to_string(1 + random() % 6000);
+    switch (random() % 8) {
+      case 0:
+        text += "0" + n + "=zero " + std::to_string(i) + "\n";
+        break;
+      case 1:
+        text += "  " + n + " = blanks " + std::to_string(i) + "\r\n";
+        break;
+      case 2:
+        text += n + "\n";
+        break;
+      case 3:
+        text += "+" + n + "=plus\n";
+        break;
+      default:
+        text += n + "=v" + std::to_string(i) + "\n";
+    }
+  }
+  text += "99999999=far\n[2]\n5=other\n";
+  const SectionOutline outline(text);
+  const auto slot = outline.FindSection("1.1");
+  ASSERT_TRUE(slot);
+  std::vector<std::string> keys = {"99999999", "count", "0", "6001", "07", "+7"};
+  for (int n = 1; n <= 6000; ++n) keys.push_back(std::to_string(n));
+  for (int round = 0; round < 2; ++round) {
+    std::shuffle(keys.begin(), keys.end(), random);
+    for (const auto& key : keys) {
+      const auto found = outline.FindKey(*slot, key);
+      const auto expected = PlainKey(text, slot->begin, slot->end, key);
+      ASSERT_EQ(found.has_value(), expected.has_value()) << key;
+      if (found) {
+        ASSERT_EQ(found->begin, *expected) << key;
+      }
+    }
+  }
 }
 
 }  // namespace
