@@ -338,17 +338,19 @@ class Checker {
     const Missing missing = MissingUpTo(present, asked.keys);
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
-      Report(at, Kind::FragmentCount,
-             label() + " fragment count is " + IntToStr(asked.fragments) + " but fragment" +
-                 (one ? " " : "s ") + Ranges(missing.ranges) + (one ? " is" : " are") +
-                 " missing: some presses add nothing");
+      Report(at, Kind::FragmentCount, [&] {
+        return label() + " fragment count is " + IntToStr(asked.fragments) + " but fragment" +
+               (one ? " " : "s ") + Ranges(missing.ranges) + (one ? " is" : " are") +
+               " missing: some presses add nothing";
+      });
     }
     if (extra.Count() > 0) {
       const bool one = extra.Count() == 1;
-      Report(at, Kind::FragmentCount,
-             label() + " fragment count is " + IntToStr(asked.fragments) + ": fragment" +
-                 (one ? " " : "s ") + Ranges(extra.Shown()) + (one ? " is" : " are") +
-                 " never picked");
+      Report(at, Kind::FragmentCount, [&] {
+        return label() + " fragment count is " + IntToStr(asked.fragments) + ": fragment" +
+               (one ? " " : "s ") + Ranges(extra.Shown()) + (one ? " is" : " are") +
+               " never picked";
+      });
     }
   }
 
@@ -358,7 +360,7 @@ class Checker {
     Assume(slot, key.name, &key);
     if (!key.hasValue) {
       Report(key.begin, Kind::FragmentNoEquals,
-             "fragment " + IntToStr(n) + " has no '=': it reads as empty");
+             [&] { return "fragment " + IntToStr(n) + " has no '=': it reads as empty"; });
       return false;
     }
     CheckCut(key);
@@ -428,10 +430,11 @@ class Checker {
   // Says what a count that falls back to its default does.
   void ReportBadCount(const Count& count, const std::string& what, std::int32_t fallback,
                       const std::string& consequence) {
-    const std::string problem =
-        count.key->hasValue ? " " + Quoted(count.key->value) + " is not a number" : " has no '='";
-    Report(count.key->begin, Kind::BadCount,
-           what + problem + "; " + std::to_string(fallback) + " is used" + consequence);
+    Report(count.key->begin, Kind::BadCount, [&] {
+      const std::string problem =
+          count.key->hasValue ? " " + Quoted(count.key->value) + " is not a number" : " has no '='";
+      return what + problem + "; " + std::to_string(fallback) + " is used" + consequence;
+    });
   }
 
   void CheckCut(const WordFileLine& key) {
@@ -439,9 +442,10 @@ class Checker {
     // least a byte).
     if (key.value.size() <= kMaxValueUnits) return;
     if (key.hasValue && document_.Returned(key).size() < StripQuotes(key.value).size()) {
-      Report(key.begin, Kind::Cut,
-             "value of '" + Text(key.name) + "' is longer than " + std::to_string(kMaxValueUnits) +
-                 " characters and is cut");
+      Report(key.begin, Kind::Cut, [&] {
+        return "value of '" + Text(key.name) + "' is longer than " +
+               std::to_string(kMaxValueUnits) + " characters and is cut";
+      });
     }
   }
 
@@ -455,6 +459,9 @@ class Checker {
   }
 
   void CheckBlanks(const WordFileLine& key) {
+    // Blanks outside a value's quotes are not the fragment's: the quotes
+    // keep those inside.
+    if (StripQuotes(key.value).size() < key.value.size()) return;
     // The line's '=' follows its name, past blanks (or a NUL and what the
     // name is cut at). The raw value runs from after it to the line's end
     // or a NUL; its trimmed form is key.value, so a blank at the raw
@@ -469,12 +476,13 @@ class Checker {
     const bool leading = !spacedEquals && equals + 1 < key.end && IsBlank(text_[equals + 1]);
     const bool trailing = !key.value.empty() && valueEnd < key.end && IsBlank(text_[valueEnd]);
     if (leading || trailing) {
-      Report(key.begin, Kind::Blanks,
-             "fragment " + Text(key.name) + " has a blank at its " +
-                 (leading && trailing ? "ends"
-                  : leading           ? "start"
-                                      : "end") +
-                 " that is dropped; put the fragment in quotes to keep it");
+      Report(key.begin, Kind::Blanks, [&] {
+        return "fragment " + Text(key.name) + " has a blank at its " +
+               (leading && trailing ? "ends"
+                : leading           ? "start"
+                                    : "end") +
+               " that is dropped; put the fragment in quotes to keep it";
+      });
     }
   }
 

@@ -106,6 +106,10 @@ TEST(WordFileCheck, SmallerCases) {
         {12,
          "fragment 5 has a blank at its end that is dropped; put the fragment in quotes to "
          "keep it"}}},
+      {"blanks outside a fragment's quotes",
+       "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=3\n1=  \" x \"  \n2 =\t'y' \n"
+       "3=\"z\" \r\n",
+       {}},
       {"UTF-8 but for one Windows-1251 byte",
        "[config]\ncount=1\n[1]\nname=\xD0\x90\xD0\x91\ncount=1\n[1.1]\n1=\xD0\xB0 \xE0\n",
        {{7,
