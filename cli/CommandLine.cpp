@@ -8,6 +8,7 @@
 
 #include "cli/DecimalOption.h"
 #include "cli/HelpFormatter.h"
+#include "VersionNotice.h"
 #include "cli/Quoting.h"
 
 namespace rugo {
@@ -148,14 +149,7 @@ bool TakeOperand(const std::vector<std::string>& rest, std::optional<std::string
   return true;
 }
 
-std::string VersionText() {
-  return "rugo " RUGO_VERSION "\n" RUGO_COPYRIGHT
-         "\n"
-         "License " RUGO_LICENSE ": <https://opensource.org/licenses/" RUGO_LICENSE
-         ">.\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.";
-}
+std::string VersionText() { return "rugo " RUGO_VERSION "\n" RUGO_VERSION_NOTICE; }
 
 }  // namespace
 

@@ -84,14 +84,10 @@ install(CODE "
   file(INSTALL DESTINATION \"\${word_file_folder}\" TYPE FILE FILES \"${RUGO_SAMPLE_WORD_FILE}\")")
 rugo_install_link("${appdir}/rugo.ini" "\${word_file_folder}/rugo.ini")
 
-# The licence and the changelog where Debian looks for them.
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)\n\n(.*)" _ "${licence}")
-set(RUGO_COPYRIGHT ${CMAKE_MATCH_1})
-# The licence text as a field of the copyright file: each line indented by a
-# blank, an empty line written as a full stop.
-string(STRIP "${CMAKE_MATCH_2}" RUGO_LICENSE_TEXT)
-string(REPLACE "\n\n" "\n.\n" RUGO_LICENSE_TEXT "${RUGO_LICENSE_TEXT}")
+# The licence and the changelog where Debian looks for them. The licence's
+# terms as a field of the copyright file: each line indented by a blank, an
+# empty line written as a full stop.
+string(REPLACE "\n\n" "\n.\n" RUGO_LICENSE_TEXT "${RUGO_LICENCE_TERMS}")
 string(REPLACE "\n" "\n " RUGO_LICENSE_TEXT " ${RUGO_LICENSE_TEXT}")
 # CLI11's copyright and licence, compiled into rugo.
 include(${CMAKE_CURRENT_LIST_DIR}/Cli11Licence.cmake)

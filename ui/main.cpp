@@ -9,6 +9,7 @@
 #include <thread>
 #endif
 
+#include "VersionNotice.h"
 #include "ui/Application.h"
 #include "ui/QtTranslation.h"
 #include "ui/ufrmIntro.h"
@@ -27,12 +28,7 @@ constexpr const char* kHelp =
     "Exit status: 0 when the main window closes, 1 when there is no display.\n"
     "The word file and its format: rugoplet(1), rugo(1).\n";
 
-constexpr const char* kVersion =
-    "rugoplet " RUGO_VERSION "\n" RUGO_COPYRIGHT
-    "\n"
-    "License MIT: <https://opensource.org/licenses/MIT>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+constexpr const char* kVersion = "rugoplet " RUGO_VERSION "\n" RUGO_VERSION_NOTICE "\n";
 
 // --help and --version answer on standard output, with no display needed.
 const char* Answer(int argc, char** argv) {
