@@ -11,6 +11,7 @@
 #include "engine/WideText.h"
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -234,11 +235,33 @@ int OpenRegularFile(const std::string& path, NativeStat& st, std::string& whyNot
 
 namespace {
 
-char* AllocateBytes(std::size_t capacity) {
+#ifdef MAP_POPULATE
+// Storage of at least this many bytes is mapped with its pages made at once:
+// a read into fresh storage otherwise takes a page fault for every 4 KB it
+// fills, and a phrase from 100 MB of small sections took 90 ms rather than
+// 69 ms.
+constexpr std::size_t kMappedFrom = std::size_t{1} << 20;
+#endif
+
+}  // namespace
+
+char* FileBytes::Allocate(std::size_t capacity, std::size_t& mapped) {
+  mapped = 0;
+#ifdef MAP_POPULATE
+  if (capacity >= kMappedFrom) {
+    void* bytes = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (bytes == MAP_FAILED) throw std::bad_alloc();
+    mapped = capacity;
+    return static_cast<char*>(bytes);
+  }
+#endif
   void* bytes = std::malloc(capacity == 0 ? 1 : capacity);
   if (bytes == nullptr) throw std::bad_alloc();
   return static_cast<char*>(bytes);
 }
+
+namespace {
 
 // a + b, for a buffer's size; one that the address space cannot hold is
 // out of memory.
@@ -249,11 +272,21 @@ std::size_t Sum(std::size_t a, std::size_t b) {
 
 }  // namespace
 
-void FileBytes::Release::operator()(char* bytes) const { std::free(bytes); }
+void FileBytes::Release::operator()(char* bytes) const {
+#ifdef MAP_POPULATE
+  if (mapped != 0) {
+    munmap(bytes, mapped);
+    return;
+  }
+#endif
+  std::free(bytes);
+}
 
 FileBytes FileBytes::WithCapacity(std::size_t capacity) {
   FileBytes made;
-  made.data_.reset(AllocateBytes(capacity));
+  std::size_t mapped = 0;
+  char* bytes = Allocate(capacity, mapped);
+  made.data_ = std::unique_ptr<char[], Release>(bytes, Release{mapped});
   made.capacity_ = capacity;
   return made;
 }

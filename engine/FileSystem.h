@@ -58,8 +58,11 @@ class FileBytes {
 
  private:
   struct Release {
+    std::size_t mapped;  // bytes mapped, or 0 when allocated
     void operator()(char* bytes) const;
   };
+  // Storage of `capacity` bytes; `mapped` tells how Release frees it.
+  static char* Allocate(std::size_t capacity, std::size_t& mapped);
   std::unique_ptr<char[], Release> data_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;

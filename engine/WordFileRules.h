@@ -167,8 +167,13 @@ void ForEachLine(std::string_view text, std::size_t from, std::size_t to, Visit&
   for (;;) {
     while (pos < to && IsLineEnd(text[pos])) ++pos;
     if (pos >= to) return;
-    std::size_t end = pos;
-    while (end < to && !IsLineEnd(text[end])) ++end;
+    // The line ends at its first CR or LF: the LF is searched for, then a CR
+    // before it, quicker than looking at each byte for lines of more than a
+    // few bytes.
+    const char* lf = static_cast<const char*>(std::memchr(text.data() + pos, '\n', to - pos));
+    const std::size_t beforeLf = lf == nullptr ? to : static_cast<std::size_t>(lf - text.data());
+    const char* cr = static_cast<const char*>(std::memchr(text.data() + pos, '\r', beforeLf - pos));
+    const std::size_t end = cr == nullptr ? beforeLf : static_cast<std::size_t>(cr - text.data());
     WordFileLine line = ClassifyLine(text.substr(pos, end - pos));
     line.begin = pos;
     line.end = end;

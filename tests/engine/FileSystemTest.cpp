@@ -30,8 +30,8 @@ std::string WithByte(std::string bytes, std::size_t at) {
 }
 
 TEST(FileSystem, ReadAgainGivesTheFileAsItIsNow) {
-  // Sizes around the 64 KiB compare piece, past the 2 MiB large page, and
-  // large enough to be read in parts side by side.
+  // Sizes around the 64 KiB compare piece, and past the 1 MiB from which
+  // storage is mapped rather than allocated, growing and shrinking.
   const std::size_t piece = std::size_t{64} << 10;
   const std::size_t large = (std::size_t{5} << 20) + 7;
   const std::size_t parted = (std::size_t{20} << 20) + 5;
