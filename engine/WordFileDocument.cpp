@@ -22,11 +22,25 @@ std::optional<std::string> WordFileDocument::Find(std::string_view section,
   const auto sectionName = InFileEncoding(TrimBlanks(section));
   const auto keyName = InFileEncoding(TrimBlanks(key));
   if (!sectionName || !keyName) return std::nullopt;
-  const auto found = sections_.FindSection(*sectionName);
+  const auto found = SectionNamed(*sectionName);
   if (!found) return std::nullopt;
   const auto line = sections_.FindKey(*found, *keyName);
   if (!line || !line->hasValue) return std::nullopt;
   return ToUtf8(Returned(*line), file_.Encoding());
+}
+
+std::optional<SectionOutline::Section> WordFileDocument::SectionNamed(std::string_view name) const {
+  // A slot of the size whose slots are known is one of them, or has no
+  // section: found by its name, each of the 200 slots of a size spread
+  // through a file was sought through the headers one by one.
+  if (const auto slot = SlotOfName(name); slot && slotsOf_ && NamesEqual(slot->size, *slotsOf_)) {
+    const auto at = std::lower_bound(
+        slots_.begin(), slots_.end(), slot->slot,
+        [](const SectionOutline::SlotSection& known, std::int64_t n) { return known.slot < n; });
+    if (at == slots_.end() || at->slot != slot->slot) return std::nullopt;
+    return sections_.SectionAt(at->number);
+  }
+  return sections_.FindSection(name);
 }
 
 std::int64_t WordFileDocument::NextSlotSection(std::string_view size, std::int64_t from,

@@ -49,6 +49,8 @@ class WordFileDocument {
   const SectionOutline& Sections() const { return sections_; }
 
  private:
+  // The section that counts for `name` (trimmed, in the file's encoding).
+  std::optional<SectionOutline::Section> SectionNamed(std::string_view name) const;
   // A requested name in the file's own encoding; nullopt when it cannot occur.
   std::optional<std::string> InFileEncoding(std::string_view name) const;
 

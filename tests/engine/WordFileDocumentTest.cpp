@@ -122,7 +122,8 @@ TEST(WordFileDocument, KeyLookUpsInAnyOrderSeeFirstKeys) {
 }
 
 // The slot sections of a size, as the composer skips to them, must be those
-// a look-up of each "size.j" finds: whatever the order of the sections, the
+// a look-up of each "size.j" finds, and a look-up after it finds the same
+// section: whatever the order of the sections, the
 // case of the size's name, dots in it, numbers not written as the composer
 // writes them (slot 0 is none), and names alike in their first eight
 // bytes.
@@ -140,7 +141,7 @@ TEST(WordFileDocument, NextSlotSectionIsTheNextThatALookUpFinds) {
       const unsigned j = random() % 12;
       const char* spellings[] = {"", "0", "+"};
       text += "[" + size + "." + spellings[random() % 8 % 3 * (j == 0 ? 0 : 1)] +
-              std::to_string(j) + "]\nx=1\n";
+              std::to_string(j) + "]\nx=" + std::to_string(i) + "\n";
     }
     const WordFileDocument document{std::string_view(text)};
     const WordFileDocument lookUps{std::string_view(text)};
@@ -153,6 +154,12 @@ TEST(WordFileDocument, NextSlotSectionIsTheNextThatALookUpFinds) {
           }
         }
         EXPECT_EQ(document.NextSlotSection(size, from, 12), expected) << size << " " << from;
+        // Then the slots of that size are looked up among those it found:
+        // the same sections as by their names.
+        const std::string slot = size + "." + std::to_string(from);
+        const std::string spelledOtherwise = size + ".0" + std::to_string(from);
+        EXPECT_EQ(document.Find(slot, "x"), lookUps.Find(slot, "x")) << slot;
+        EXPECT_EQ(document.Find(spelledOtherwise, "x"), lookUps.Find(spelledOtherwise, "x"));
       }
     }
     EXPECT_EQ(document.NextSlotSection("100", 1, 5), round > 0 ? 1 : 6);
