@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/IntConvert.h"
+#include "engine/NameMap.h"
 
 namespace rugo {
 namespace {
@@ -253,31 +254,24 @@ void SectionOutline::FindFirstOccurrences() const {
   firstOf_.resize(offsetLow_.size());
   // One pass through the headers in hash order: a header whose hash no other
   // has is the first of its name, and only those that share a hash are told
-  // apart by their names, each against the first of every name among them.
-  std::vector<std::pair<std::string_view, std::size_t>> names;  // of one hash: name, number
+  // apart by their names, in file order. The headerless section comes before
+  // every header named "".
+  NameMap<std::size_t> firsts;  // of one hash: name -> the section that counts
   for (std::size_t run = 0; run < byHash_.size();) {
     const std::uint64_t hash = byHash_[run] >> 32;
     std::size_t runEnd = run + 1;
     while (runEnd < byHash_.size() && (byHash_[runEnd] >> 32) == hash) ++runEnd;
-    const bool mayBeEmpty = hash == emptyHash && first == 1;
-    names.clear();
-    for (std::size_t at = run; at < runEnd; ++at) {
-      const std::size_t i = byHash_[at] & 0xFFFFFFFFu;
-      if (runEnd - run == 1 && !mayBeEmpty) {
-        firstOf_[i] = static_cast<std::uint32_t>(i + first);
-        continue;
+    if (runEnd - run == 1 && !(hash == emptyHash && first == 1)) {
+      const std::size_t i = byHash_[run] & 0xFFFFFFFFu;
+      firstOf_[i] = static_cast<std::uint32_t>(i + first);
+    } else {
+      firsts.clear();
+      if (first == 1) firsts.emplace(std::string_view(), 0);
+      for (std::size_t at = run; at < runEnd; ++at) {
+        const std::size_t i = byHash_[at] & 0xFFFFFFFFu;
+        firstOf_[i] = static_cast<std::uint32_t>(
+            FirstOccurrence(firsts, HeaderAt(HeaderOffset(i)).name, i + first));
       }
-      const std::string_view name = HeaderAt(HeaderOffset(i)).name;
-      // The headerless section comes before every header named "".
-      std::size_t counts = name.empty() && first == 1 ? 0 : i + first;
-      for (const auto& [earlier, number] : names) {
-        if (NamesEqual(earlier, name)) {
-          counts = number;
-          break;
-        }
-      }
-      if (counts == i + first) names.emplace_back(name, counts);
-      firstOf_[i] = static_cast<std::uint32_t>(counts);
     }
     run = runEnd;
   }
