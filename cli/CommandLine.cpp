@@ -6,9 +6,9 @@
 #include <memory>
 #include <set>
 
+#include "VersionNotice.h"
 #include "cli/DecimalOption.h"
 #include "cli/HelpFormatter.h"
-#include "VersionNotice.h"
 #include "cli/Quoting.h"
 
 namespace rugo {
