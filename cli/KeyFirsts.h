@@ -28,11 +28,14 @@ class KeyFirsts {
 
   // Empties it for a section of `bytes` bytes from offset `base`. Numbers up
   // to a quarter of the bytes go to the array, so that it takes at most as
-  // many bytes as the section.
-  void Reset(std::size_t base, std::size_t bytes) {
+  // many bytes as the section. Room for the numbers 1 ... `expected` is made
+  // at once: grown by doubling, the array for a slot of 4.7 million
+  // fragments took twice their room while it moved.
+  void Reset(std::size_t base, std::size_t bytes, std::size_t expected = 0) {
     base_ = base;
     most_ = std::max<std::size_t>(64, bytes / 4);
     numbered_.clear();
+    numbered_.reserve(std::min(most_, expected) + 1);
     few_ = 0;
     // A map once grown for a large section would clear all its buckets for
     // every small one after it.
@@ -50,7 +53,10 @@ class KeyFirsts {
     if (n >= 0 && static_cast<std::size_t>(n) <= most_) {
       const auto i = static_cast<std::size_t>(n);
       if (i >= numbered_.size()) {
-        numbered_.resize(std::min(most_ + 1, std::max(i + 1, 2 * numbered_.size())));
+        // The room made at Reset is filled before the array grows.
+        std::size_t grown = std::max(i + 1, 2 * numbered_.size());
+        if (i < numbered_.capacity()) grown = std::min(grown, numbered_.capacity());
+        numbered_.resize(std::min(most_ + 1, grown));
       }
       std::uint32_t& offset = numbered_[i];  // from base_, plus 1; 0 for none
       if (offset != 0) return Found(base_ + offset - 1, false);

@@ -318,9 +318,14 @@ class Checker {
     if (count.key && !count.value) ReportBadCount(count, "fragment count", 1, "");
     AssumedCount(slot, count);
     const Asked asked(count);
+    // Each key line takes three bytes at least ("7=" and a line end): a slot
+    // holds no more fragments than a third of its bytes, whatever its count.
+    const auto fragments = static_cast<std::size_t>(
+        std::min<std::int64_t>(asked.keys, static_cast<std::int64_t>((slot.end - slot.begin) / 3)));
     std::vector<std::uint32_t> present;  // fragment numbers, at most 2147483648
+    present.reserve(fragments);
     ExtraFragments extra;
-    EachFirstKey(slot, [&](const WordFileLine& key, std::int64_t n) {
+    EachFirstKey(slot, fragments, [&](const WordFileLine& key, std::int64_t n) {
       if (IsCount(key.name)) return;
       if (n < 0) {
         Report(key.begin, Kind::NotFragmentKey, [&] {
@@ -392,7 +397,13 @@ class Checker {
   // none), and reports the others as ignored.
   template <class Visit>
   void EachFirstKey(const Section& section, Visit&& visit) {
-    keyFirsts_.Reset(section.begin, section.end - section.begin);
+    EachFirstKey(section, 0, std::forward<Visit>(visit));
+  }
+  // The same for a section whose fragment keys are expected to be numbered
+  // up to `fragments`.
+  template <class Visit>
+  void EachFirstKey(const Section& section, std::size_t fragments, Visit&& visit) {
+    keyFirsts_.Reset(section.begin, section.end - section.begin, fragments);
     ForEachLine(text_, section.begin, section.end, [&](const WordFileLine& line) {
       if (line.kind != WordFileLine::Kind::Key) return true;
       const std::size_t first = FirstOccurrence(keyFirsts_, line.name, line.begin);

@@ -14,8 +14,8 @@ namespace {
 // KeyFirsts against the plain map it stands for, on sections of random keys:
 // fragment numbers in and out of order and repeated, numbers past what its
 // array takes, numbers written with leading zeros, names in other letter
-// cases, more names than it looks through one by one, and keys past 4 GB
-// into a section.
+// cases, more names than it looks through one by one, keys past 4 GB into a
+// section, and room made at once for more or fewer numbers than it holds.
 TEST(KeyFirsts, TellsTheFirstOccurrencesAsAMapDoes) {
   std::mt19937 random(7);
   std::vector<std::string> names = {"count", "Count", "COUNT", "name", "a", "A", "01", "0", "x1"};
@@ -29,7 +29,9 @@ TEST(KeyFirsts, TellsTheFirstOccurrencesAsAMapDoes) {
     const std::size_t base = random() % 1000;
     const std::size_t bytes = 1 + random() % 4000;
     const bool huge = section % 10 == 9;  // a section past 4 GB
-    firsts.Reset(base, huge ? std::size_t{6} << 30 : bytes);
+    // Room for a count of fragments made at once, now and then.
+    const std::size_t expected = section % 3 == 0 ? random() % 500 : 0;
+    firsts.Reset(base, huge ? std::size_t{6} << 30 : bytes, expected);
     NameMap<std::size_t> plain;
     std::size_t at = base;
     const int keys = static_cast<int>(random() % 300);
