@@ -47,15 +47,21 @@ std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_
 }
 
 // Offset one past the last byte of the line that holds offset `at`. Most
-// lines are short and end in a few steps; a long one is searched for its LF,
-// then for a CR before it.
+// lines are short and end in a few steps; a long one is searched for its CR
+// and its LF a few hundred bytes at a time: searched for its LF alone, each
+// line of a text whose lines end in lone CRs went through the rest of it.
 std::size_t LineEndFrom(std::string_view text, std::size_t at) {
   const std::size_t near = std::min(text.size(), at + 32);
   for (; at < near; ++at) {
     if (IsLineEnd(text[at])) return at;
   }
-  const std::size_t lf = FindByte(text, '\n', at, text.size());
-  return FindByte(text, '\r', at, lf);
+  constexpr std::size_t kStep = 512;
+  for (; at < text.size(); at += kStep) {
+    const std::size_t stop = std::min(text.size(), at + kStep);
+    const std::size_t end = FindByte(text, '\r', at, FindByte(text, '\n', at, stop));
+    if (end < stop) return end;
+  }
+  return text.size();
 }
 
 // Offset of the first byte of the line at `at` if only blanks stand before

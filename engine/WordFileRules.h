@@ -163,17 +163,26 @@ Place FirstOccurrence(Firsts& firsts, std::string_view name, Place at) {
 // is a line start or a line end.
 template <class Visit>
 void ForEachLine(std::string_view text, std::size_t from, std::size_t to, Visit&& visit) {
+  // A line ends at its first CR or LF. The next of each is searched for
+  // with memchr, quicker than looking at every byte of lines longer than a
+  // few bytes, and kept until the walk passes it, so that a text without
+  // one of them (lone CR ends) is searched through once, not once a line.
+  const auto next = [&](char c, std::size_t from) {
+    const void* hit = std::memchr(text.data() + from, c, to - from);
+    return hit == nullptr ? to
+                          : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+  };
   std::size_t pos = from;
+  std::size_t lf = from;  // the first LF at or after the place it was sought from, or `to`
+  std::size_t cr = from;
+  bool sought = false;
   for (;;) {
     while (pos < to && IsLineEnd(text[pos])) ++pos;
     if (pos >= to) return;
-    // The line ends at its first CR or LF: the LF is searched for, then a CR
-    // before it, quicker than looking at each byte for lines of more than a
-    // few bytes.
-    const char* lf = static_cast<const char*>(std::memchr(text.data() + pos, '\n', to - pos));
-    const std::size_t beforeLf = lf == nullptr ? to : static_cast<std::size_t>(lf - text.data());
-    const char* cr = static_cast<const char*>(std::memchr(text.data() + pos, '\r', beforeLf - pos));
-    const std::size_t end = cr == nullptr ? beforeLf : static_cast<std::size_t>(cr - text.data());
+    if (!sought || lf < pos) lf = next('\n', pos);
+    if (!sought || cr < pos) cr = next('\r', pos);
+    sought = true;
+    const std::size_t end = std::min(lf, cr);
     WordFileLine line = ClassifyLine(text.substr(pos, end - pos));
     line.begin = pos;
     line.end = end;
