@@ -81,6 +81,47 @@ TEST(WordFileRules, CountsLineEndsAsAnEditorDoes) {
   }
 }
 
+TEST(WordFileRules, WalksTheLinesOfAnyStretchOfText) {
+  // Texts of short and long lines ended by LF, CRLF, lone CRs and runs of
+  // them, walked from a line start or end to anywhere: the lines found are
+  // those that a look at every byte finds, cut at the stretch's end.
+  std::mt19937 random(11);
+  const std::string ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\n"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    const int lines = static_cast<int>(random() % 8);
+    for (int line = 0; line < lines; ++line) {
+      text += std::string(random() % 3 == 0 ? 40 + random() % 600 : random() % 6, 'k');
+      if (random() % 4 == 0) text += "=v";
+      text += ends[random() % std::size(ends)];
+    }
+    if (random() % 2 == 0) text += "tail";
+    std::vector<std::size_t> starts = {0};  // where a walk may start
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (IsLineEnd(text[at])) starts.push_back(at);
+    }
+    const std::size_t from = starts[random() % starts.size()];
+    const std::size_t to = from + random() % (text.size() - from + 1);
+    std::vector<std::pair<std::size_t, std::size_t>> expected;
+    for (std::size_t at = from; at < to;) {
+      if (IsLineEnd(text[at])) {
+        ++at;
+        continue;
+      }
+      std::size_t end = at;
+      while (end < to && !IsLineEnd(text[end])) ++end;
+      expected.emplace_back(at, end);
+      at = end;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> walked;
+    ForEachLine(text, from, to, [&](const WordFileLine& line) {
+      walked.emplace_back(line.begin, line.end);
+      return true;
+    });
+    ASSERT_EQ(walked, expected) << testing::PrintToString(text) << " " << from << " " << to;
+  }
+}
+
 TEST(WordFileRules, TellsASlotsSectionName) {
   struct Case {
     std::string name;
