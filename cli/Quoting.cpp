@@ -7,32 +7,6 @@
 namespace rugo {
 namespace {
 
-// Length of the character at the start of `text`: 1 for ASCII, that of a
-// well-formed UTF-8 sequence, or 0 for a byte that does not begin one.
-std::size_t CharacterLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text.front());
-  if (lead < 0x80) return 1;
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || length > text.size() || !IsValidUtf8(text.substr(0, length))) return 0;
-  return length;
-}
-
-// Whether one whole character, as CharacterLength took it, is a control
-// character.
-bool IsControl(std::string_view character) {
-  const auto byte = [&](std::size_t i) { return static_cast<char32_t>(character[i] & 0xFF); };
-  switch (character.size()) {
-    case 1:
-      return IsControlCharacter(byte(0));
-    case 2:
-      return IsControlCharacter((byte(0) & 0x1F) << 6 | (byte(1) & 0x3F));
-    case 3:
-      return IsControlCharacter((byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
-    default:
-      return false;  // nothing beyond U+FFFF is one
-  }
-}
-
 // One byte as a C escape: \a \b \t \n \v \f \r, or three octal digits.
 std::string Escaped(unsigned char byte) {
   switch (byte) {
@@ -61,9 +35,11 @@ std::string Escaped(unsigned char byte) {
 template <typename Shown, typename Escape>
 void ForEachCharacter(std::string_view text, Shown shown, Escape escaped, bool tabShown = false) {
   while (!text.empty()) {
-    const std::size_t length = CharacterLength(text);
+    // A whole character, or a byte that does not begin one.
+    const std::size_t length = Utf8SequenceLength(text);
     const std::string_view character = text.substr(0, length == 0 ? 1 : length);
-    if (length == 0 || (IsControl(character) && !(tabShown && character == "\t"))) {
+    if (length == 0 ||
+        (IsControlCharacter(Utf8CodePoint(character)) && !(tabShown && character == "\t"))) {
       for (const char byte : character) escaped(static_cast<unsigned char>(byte));
     } else {
       shown(character);

@@ -182,11 +182,9 @@ std::optional<char32_t> FirstUnshown(std::string_view value, TextEncoding encodi
       c = 0x10000;  // a Windows-1251 letter or sign: none is a control
     } else if (b >= 0x80) {
       // The text of a UTF-8 or UTF-16 file is well-formed UTF-8.
-      length = std::max<std::size_t>(1, Utf8SequenceLength(value.substr(i)));
-      const auto next = [&](std::size_t k) { return static_cast<char32_t>(value[i + k] & 0x3F); };
-      c = length == 2   ? (b & 0x1Fu) << 6 | next(1)
-          : length == 3 ? (b & 0x0Fu) << 12 | next(1) << 6 | next(2)
-                        : 0x10000;
+      length = Utf8SequenceLength(value.substr(i));
+      c = length == 0 ? 0x10000 : Utf8CodePoint(value.substr(i, length));
+      length = std::max<std::size_t>(1, length);
     }
     if (UnshownKind(c) != Unshown::None) return c;
     i += length;

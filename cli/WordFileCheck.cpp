@@ -325,7 +325,7 @@ class Checker {
     std::vector<std::uint32_t> present;  // fragment numbers, at most 2147483648
     present.reserve(fragments);
     ExtraFragments extra;
-    EachFirstKey(slot, fragments, [&](const WordFileLine& key, std::int64_t n) {
+    const auto visit = [&](const WordFileLine& key, std::int64_t n) {
       if (IsCount(key.name)) return;
       if (n < 0) {
         Report(key.begin, Kind::NotFragmentKey, [&] {
@@ -336,7 +336,8 @@ class Checker {
       } else if (CheckFragment(slot, key, n)) {
         present.push_back(static_cast<std::uint32_t>(n));
       }
-    });
+    };
+    EachFirstKey(slot, visit, fragments);
 
     const auto label = [&] { return "[" + Text(slot.name) + "]"; };
     const std::size_t at = count.key ? count.key->begin : slot.header;
@@ -394,15 +395,10 @@ class Checker {
 
   // Calls `visit(line, number)` for each key line of `section` that is the
   // first of its name, `number` being WrittenNumber of the name (-1 for
-  // none), and reports the others as ignored.
+  // none), and reports the others as ignored. `fragments`: how far the
+  // section's fragment keys are expected to be numbered, when it is a slot.
   template <class Visit>
-  void EachFirstKey(const Section& section, Visit&& visit) {
-    EachFirstKey(section, 0, std::forward<Visit>(visit));
-  }
-  // The same for a section whose fragment keys are expected to be numbered
-  // up to `fragments`.
-  template <class Visit>
-  void EachFirstKey(const Section& section, std::size_t fragments, Visit&& visit) {
+  void EachFirstKey(const Section& section, Visit&& visit, std::size_t fragments = 0) {
     keyFirsts_.Reset(section.begin, section.end - section.begin, fragments);
     ForEachLine(text_, section.begin, section.end, [&](const WordFileLine& line) {
       if (line.kind != WordFileLine::Kind::Key) return true;

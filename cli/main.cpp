@@ -177,7 +177,7 @@ int Check(const WordFileName& file) {
   std::string why;
   std::optional<rugo::FileBytes> bytes = ReadWordFile(file, why);
   if (!bytes) return CannotRead(file, why);
-  // Each finding is printed as soon as it is found.
+  // Each finding is printed as the check gives it, in line order.
   const std::string prefix = file.Prefix();
   std::size_t findings = 0;
   rugo::CheckWordFile(std::move(*bytes), [&](const rugo::Finding& finding) {

@@ -38,14 +38,6 @@ std::string Lowered(std::string_view name) {
 
 std::uint32_t Hash32(std::string_view name) { return static_cast<std::uint32_t>(NameHash(name)); }
 
-// Offset of the first `c` in text[from ... to), or `to`.
-std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
-  if (from >= to) return to;
-  const void* hit = std::memchr(text.data() + from, c, to - from);
-  return hit == nullptr ? to
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-}
-
 // Offset one past the last byte of the line that holds offset `at`. Most
 // lines are short and end in a few steps; a long one is searched for its CR
 // and its LF a few hundred bytes at a time: searched for its LF alone, each

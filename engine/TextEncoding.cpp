@@ -304,6 +304,16 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
+char32_t Utf8CodePoint(std::string_view sequence) {
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return lead;
+  char32_t c = lead & (0x7F >> sequence.size());
+  for (std::size_t i = 1; i < sequence.size(); ++i) {
+    c = (c << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+  }
+  return c;
+}
+
 std::optional<std::string> Utf8ToCp1251(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -313,10 +323,7 @@ std::optional<std::string> Utf8ToCp1251(std::string_view text) {
     if (length == 1) {
       out += text[0];
     } else {
-      char32_t c = static_cast<unsigned char>(text[0]) & (0x7F >> length);
-      for (std::size_t i = 1; i < length; ++i) {
-        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-      }
+      const char32_t c = Utf8CodePoint(text.substr(0, length));
       std::size_t index = 0;
       while (index < kCp1251High.size() &&
              (kCp1251High[index] != c || kCp1251High[index] == kReplacement)) {

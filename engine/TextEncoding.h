@@ -68,6 +68,10 @@ bool IsValidUtf8Plain(std::string_view bytes);
 // is ill-formed (or cut short). `s` must not be empty.
 std::size_t Utf8SequenceLength(std::string_view s);
 
+// The code point of `sequence`, one well-formed UTF-8 sequence, as
+// Utf8SequenceLength measured it.
+char32_t Utf8CodePoint(std::string_view sequence);
+
 // UTF-8 text of Windows-1251 bytes. The one byte that Windows-1251 leaves
 // undefined, 0x98, becomes U+FFFD.
 std::string Cp1251ToUtf8(std::string_view bytes);

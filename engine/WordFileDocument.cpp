@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace rugo {
+namespace {
+
+// The first of `slots` (in slot order) whose slot is `slot` or after it.
+std::vector<SectionOutline::SlotSection>::const_iterator SlotFrom(
+    const std::vector<SectionOutline::SlotSection>& slots, std::int64_t slot) {
+  return std::lower_bound(
+      slots.begin(), slots.end(), slot,
+      [](const SectionOutline::SlotSection& known, std::int64_t n) { return known.slot < n; });
+}
+
+}  // namespace
 
 WordFileDocument::WordFileDocument(FileBytes bytes)
     : file_(std::move(bytes)), sections_(file_.Text()) {}
@@ -34,9 +45,7 @@ std::optional<SectionOutline::Section> WordFileDocument::SectionNamed(std::strin
   // section: found by its name, each of the 200 slots of a size spread
   // through a file was sought through the headers one by one.
   if (const auto slot = SlotOfName(name); slot && slotsOf_ && NamesEqual(slot->size, *slotsOf_)) {
-    const auto at = std::lower_bound(
-        slots_.begin(), slots_.end(), slot->slot,
-        [](const SectionOutline::SlotSection& known, std::int64_t n) { return known.slot < n; });
+    const auto at = SlotFrom(slots_, slot->slot);
     if (at == slots_.end() || at->slot != slot->slot) return std::nullopt;
     return sections_.SectionAt(at->number);
   }
@@ -50,9 +59,7 @@ std::int64_t WordFileDocument::NextSlotSection(std::string_view size, std::int64
     slots_ = sections_.SlotSections(name);
     slotsOf_ = name;
   }
-  const auto next = std::lower_bound(
-      slots_.begin(), slots_.end(), from,
-      [](const SectionOutline::SlotSection& slot, std::int64_t n) { return slot.slot < n; });
+  const auto next = SlotFrom(slots_, from);
   return (next == slots_.end() || next->slot > last) ? last + 1 : next->slot;
 }
 

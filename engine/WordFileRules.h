@@ -157,6 +157,14 @@ Place FirstOccurrence(Firsts& firsts, std::string_view name, Place at) {
   return firsts.try_emplace(name, at).first->second;
 }
 
+// Offset of the first `c` in text[from ... to), or `to`.
+inline std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
+  if (from >= to) return to;
+  const void* hit = std::memchr(text.data() + from, c, to - from);
+  return hit == nullptr ? to
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
 // The lines of text[from ... to) one by one, each classified, with its
 // `begin` and `end` set (not its line number): `visit(const WordFileLine&)`
 // returns false to stop. A line ends at any run of CR and LF bytes; `from`
@@ -167,21 +175,14 @@ void ForEachLine(std::string_view text, std::size_t from, std::size_t to, Visit&
   // with memchr, quicker than looking at every byte of lines longer than a
   // few bytes, and kept until the walk passes it, so that a text without
   // one of them (lone CR ends) is searched through once, not once a line.
-  const auto next = [&](char c, std::size_t from) {
-    const void* hit = std::memchr(text.data() + from, c, to - from);
-    return hit == nullptr ? to
-                          : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-  };
+  std::size_t lf = FindByte(text, '\n', from, to);  // the first LF not passed, or `to`
+  std::size_t cr = FindByte(text, '\r', from, to);
   std::size_t pos = from;
-  std::size_t lf = from;  // the first LF at or after the place it was sought from, or `to`
-  std::size_t cr = from;
-  bool sought = false;
   for (;;) {
     while (pos < to && IsLineEnd(text[pos])) ++pos;
     if (pos >= to) return;
-    if (!sought || lf < pos) lf = next('\n', pos);
-    if (!sought || cr < pos) cr = next('\r', pos);
-    sought = true;
+    if (lf < pos) lf = FindByte(text, '\n', pos, to);
+    if (cr < pos) cr = FindByte(text, '\r', pos, to);
     const std::size_t end = std::min(lf, cr);
     WordFileLine line = ClassifyLine(text.substr(pos, end - pos));
     line.begin = pos;

@@ -16,8 +16,7 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text)
   setWindowModality(Qt::ApplicationModal);
 #ifdef _WIN32
   // The system's box: a fixed dialog frame with a close box, no caption icon.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(kDialogFrame);
 #endif
   // The system's box has a plain text button, without a theme's icon.
   button(QMessageBox::Ok)->setIcon(QIcon());

@@ -1,9 +1,23 @@
 // How the program's top-level windows meet the window system.
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include <QMargins>
 
 class QWidget;
+
+// A dialog frame: fixed, a caption with a close box only. On Windows a
+// dialog without the system menu's flag gets the dialog frame, which shows
+// no icon in its caption, and keeps its close box; elsewhere the flag keeps
+// the window manager's menu.
+inline constexpr Qt::WindowFlags kDialogFrame = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+#ifdef _WIN32
+                                                Qt::MSWindowsFixedSizeDialogHint;
+#else
+                                                Qt::WindowSystemMenuHint;
+#endif
 
 // For a top-level window about to be mapped (call it from its showEvent):
 // gives it the application's title as its icon name, the name a taskbar

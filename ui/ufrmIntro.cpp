@@ -10,22 +10,6 @@
 
 TfrmIntro* frmIntro = nullptr;
 
-namespace {
-
-// A dialog frame: fixed, a caption with a close box only. On Windows a
-// dialog without the system menu's flag gets the dialog frame, which shows
-// no icon in its caption, and keeps its close box; elsewhere the flag keeps
-// the window manager's menu.
-constexpr Qt::WindowFlags kDialogFrame = Qt::Dialog | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-#ifdef _WIN32
-                                         Qt::MSWindowsFixedSizeDialogHint;
-#else
-                                         Qt::WindowSystemMenuHint;
-#endif
-
-}  // namespace
-
 TfrmIntro::TfrmIntro(QWidget* parent)
     : QDialog(parent, kDialogFrame), ui(std::make_unique<Ui::TfrmIntro>()) {
   ui->setupUi(this);
