@@ -18,6 +18,7 @@
 #include "engine/IniFile.h"
 #include "engine/PhraseComposer.h"
 #include "engine/TextEncoding.h"
+#include "tests/support/DocumentReader.h"
 #include "tests/support/TempDir.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -139,10 +140,10 @@ TEST(BadWordFile, CountsAtTheirExtremes) {
       {"smallest fragment count",
        "[config]\ncount=1\n[1]\ncount=1\n[1.1]\ncount=-2147483648\n1=a\n", 1, "a"},
   };
-  const TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const TIniFile ini(dir.Write("rugo.ini", c.file), Settled());
+    // The largest size count asks for 65,536 names: read in memory.
+    const test::DocumentReader ini(c.file);
     EXPECT_EQ(LoadSizeNames(ini).size(), c.sizes);
     // After seed 0 the first draw is 0: slot 1 picks its fragment 1.
     RandomSource random;
