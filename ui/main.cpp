@@ -1,5 +1,5 @@
 // Ругоплет: makes up crude phrases from the word file beside the program.
-#include <QTimer>
+#include <QMetaObject>
 #include <cstdio>
 #include <cstring>
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     TfrmIntro introDialog;
     frmIntro = &introDialog;
     // The event loop shows the main window on entry.
-    QTimer::singleShot(0, frmMain, &QWidget::show);
+    QMetaObject::invokeMethod(frmMain, "show", Qt::QueuedConnection);
     application.exec();
   } catch (const std::exception& error) {
     application.ShowException(error);
