@@ -148,7 +148,7 @@ void TfrmMain::RequestClose() {
   // Until then the window is kept off the screen.
   closeRequested_ = true;
   setAttribute(Qt::WA_DontShowOnScreen);
-  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

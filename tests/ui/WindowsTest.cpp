@@ -128,7 +128,7 @@ class Windows : public ::testing::Test {
   // Shows the main window as the event loop does at start-up and runs the
   // loop until the program would end.
   int RunToTheEnd() {
-    QTimer::singleShot(0, &main, &QWidget::show);
+    QMetaObject::invokeMethod(&main, "show", Qt::QueuedConnection);
     return QApplication::exec();
   }
 
