@@ -8,7 +8,10 @@
 
 namespace {
 
-HWND Handle(const QWindow& window) { return reinterpret_cast<HWND>(window.winId()); }
+// A window's handle is its id: Windows hands handles out as integers.
+HWND Handle(const QWindow& window) {
+  return reinterpret_cast<HWND>(window.winId());  // NOLINT(performance-no-int-to-ptr)
+}
 
 // A window without a frame, with the system menu and the minimise box that
 // the taskbar button's menu offers.
@@ -44,7 +47,7 @@ void ApplicationWindow::Own(QWidget& window) {
   window.windowHandle()->setTransientParent(&window_);
   // The owner as Windows keeps it: the window's handle exists already, and
   // owners are given when a window is made.
-  SetWindowLongPtrW(reinterpret_cast<HWND>(window.winId()), GWLP_HWNDPARENT,
+  SetWindowLongPtrW(Handle(*window.windowHandle()), GWLP_HWNDPARENT,
                     reinterpret_cast<LONG_PTR>(Handle(window_)));
 }
 
@@ -55,6 +58,7 @@ bool ApplicationWindow::nativeEventFilter(const QByteArray& type, void* message,
   if (msg->hwnd == own && msg->message == WM_STYLECHANGING && msg->wParam == WPARAM(GWL_STYLE)) {
     // Qt gives the styles of a framed window when it blocks or frees its
     // windows around a modal one: this one keeps its own, and its state.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the message's LPARAM is its address.
     auto* styles = reinterpret_cast<STYLESTRUCT*>(msg->lParam);
     styles->styleNew = kStyle | (styles->styleNew & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE));
     return false;
@@ -70,7 +74,8 @@ bool ApplicationWindow::nativeEventFilter(const QByteArray& type, void* message,
   if (msg->hwnd == own && msg->message == WM_ACTIVATE && LOWORD(msg->wParam) != WA_INACTIVE) {
     // Activated by its taskbar button: the window the user had last goes on.
     // Once this message is done: activation is not changed while it is
-    // being handled.
+    // being handled. (A message posted to this window instead left no window
+    // active under Wine.)
     const HWND last = GetLastActivePopup(own);
     if (last != own) {
       QMetaObject::invokeMethod(

@@ -140,8 +140,9 @@ TEST(WordFileDocument, NextSlotSectionIsTheNextThatALookUpFinds) {
       const std::string& size = sizes[random() % sizes.size()];
       const unsigned j = random() % 12;
       const char* spellings[] = {"", "0", "+"};
-      text += "[" + size + "." + spellings[random() % 8 % 3 * (j == 0 ? 0 : 1)] +
-              std::to_string(j) + "]\nx=" + std::to_string(i) + "\n";
+      const auto spelling = random() % 8 % 3;
+      text += "[" + size + "." + spellings[j == 0 ? 0 : spelling] + std::to_string(j) +
+              "]\nx=" + std::to_string(i) + "\n";
     }
     const WordFileDocument document{std::string_view(text)};
     const WordFileDocument lookUps{std::string_view(text)};
