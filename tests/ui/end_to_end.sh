@@ -244,6 +244,11 @@ confirm_and_press() {
     click "Вступление" 276 204  # "Мне 18 или больше"
     if main=$(find_window "Ругоплет v1.1"); then
       check_window "$main" "$what: main window" main "Ругоплет v1.1"
+      if [[ -n $zip ]]; then
+        # Its taskbar button brings the main window back to the front.
+        front=$("${launcher[@]}" "$top_windows" --activate 2>/dev/null | tr -d '\r')
+        [[ "$front" == "front=Ругоплет v1.1" ]] || fail "$what: taskbar button: $front"
+      fi
       phrase=
       for _ in $(seq 20); do
         click "Ругоплет v1.1" 45 108  # "Придумать"

@@ -3,7 +3,11 @@
 // that is not a tool window, or one that asks for a button), its frame,
 // where its client area starts on the screen, and its text in UTF-8; then a
 // line for each of its child windows with a text (a message box's text is
-// one), indented. Windows only. Usage: top_windows.exe
+// one), indented. With --activate, it brings a window of its own to the
+// front, then sends the program's own window (the one with the taskbar
+// button) the activation that a click on its button brings, and says which
+// window comes to the front (within five seconds): "front=TEXT". Windows only.
+// Usage: top_windows.exe [--activate]
 #include <windows.h>
 
 #include <cstdio>
@@ -63,9 +67,61 @@ BOOL CALLBACK List(HWND window, LPARAM) {
   return TRUE;
 }
 
+BOOL CALLBACK FindOwn(HWND window, LPARAM found) {
+  if (IsWindowVisible(window) && OfRugoplet(window) && GetWindow(window, GW_OWNER) == nullptr) {
+    *reinterpret_cast<HWND*>(found) = window;  // NOLINT(performance-no-int-to-ptr)
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Handles this program's messages for `ms` milliseconds.
+void Pump(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(20);
+  }
+}
+
+int Activate() {
+  HWND own = nullptr;
+  EnumWindows(FindOwn, reinterpret_cast<LPARAM>(&own));
+  if (own == nullptr) {
+    std::printf("no window of rugoplet without an owner\n");
+    return 1;
+  }
+  const HWND other = CreateWindowW(L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100,
+                                   100, nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(other);
+  for (int wait = 0; wait < 50 && GetForegroundWindow() != other; ++wait) Pump(100);
+  if (GetForegroundWindow() != other) {
+    std::printf("a window of its own did not come to the front\n");
+    return 1;
+  }
+  // Wine hands the X focus over after this: activated at once, the program
+  // was seen to stay behind this window.
+  Pump(500);
+  SendMessageW(own, WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(other));
+  // Another window comes to the front once the program has handled it; a
+  // busy machine may take a while.
+  for (int wait = 0; wait < 50; ++wait) {
+    Pump(100);
+    const HWND front = GetForegroundWindow();
+    if (front != other && front != own) break;
+  }
+  wchar_t text[256] = {};
+  GetWindowTextW(GetForegroundWindow(), text, 256);
+  std::printf("front=%s\n", Utf8(text).c_str());
+  DestroyWindow(other);
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--activate") return Activate();
   EnumWindows(List, 0);
   return 0;
 }
