@@ -44,14 +44,4 @@ std::optional<FileBytes> ReadStandardInput(std::string& whyNot) {
   }
 }
 
-std::string WordFileInMemory::ReadString(std::string_view section, std::string_view key,
-                                         std::string_view defaultValue) const {
-  return document_.Find(section, key).value_or(std::string(defaultValue));
-}
-
-std::int64_t WordFileInMemory::NextSlotSection(std::string_view size, std::int64_t from,
-                                               std::int64_t last) const {
-  return document_.NextSlotSection(size, from, last);
-}
-
 }  // namespace rugo

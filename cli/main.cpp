@@ -20,9 +20,9 @@
 #include "cli/Terminal.h"
 #include "cli/WordFileCheck.h"
 #include "engine/FileSystem.h"
-#include "engine/IniFile.h"
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
+#include "engine/WordFileInMemory.h"
 
 #ifdef _WIN32
 #include "cli/WindowsEntry.h"

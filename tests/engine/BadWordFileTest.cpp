@@ -18,7 +18,7 @@
 #include "engine/IniFile.h"
 #include "engine/PhraseComposer.h"
 #include "engine/TextEncoding.h"
-#include "tests/support/DocumentReader.h"
+#include "engine/WordFileInMemory.h"
 #include "tests/support/TempDir.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -143,7 +143,7 @@ TEST(BadWordFile, CountsAtTheirExtremes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // The largest size count asks for 65,536 names: read in memory.
-    const test::DocumentReader ini(c.file);
+    const WordFileInMemory ini{FileBytes(c.file)};
     EXPECT_EQ(LoadSizeNames(ini).size(), c.sizes);
     // After seed 0 the first draw is 0: slot 1 picks its fragment 1.
     RandomSource random;

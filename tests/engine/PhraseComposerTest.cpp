@@ -9,7 +9,7 @@
 #include "engine/IniFile.h"
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
-#include "tests/support/DocumentReader.h"
+#include "engine/WordFileInMemory.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -101,11 +101,11 @@ TEST(ComposePhrase, PassingOverSlotsWithoutSectionsChangesNothing) {
   // Runs of 64 slots and more without sections are passed over: size 1 from
   // slot 41 to 105 and from 151 to 236 (64 slots before its last), then slot
   // by slot; size 4 from its first slot to its last.
-  const test::DocumentReader file(
+  const WordFileInMemory file(FileBytes(
       "[1]\ncount=300\n[1.1]\ncount=3\n1=a\n2=b\n3=c\n[1.7]\ncount=-2\n1=d\n2=e\n"
       "[1.8]\ncount=0\n1=f\n[1.40]\ncount=5\n1=g\n3=h\n[1.105]\n1=i\n[ 1.150 ]\ncount=2\n1=j\n"
       "[1.0200]\n1=no\n[1.236]\n1=k\n[1.240]\n1=l\n[1.300]\n1=m\n[1.301]\n1=never\n[1.x]\n1=no\n"
-      "[2]\ncount=3\n[4]\ncount=130\n[4.130]\n1=z\n[4.131]\n1=never\n");
+      "[2]\ncount=3\n[4]\ncount=130\n[4.130]\n1=z\n[4.131]\n1=never\n"));
   const EveryRead slow(file);
   for (std::uint32_t seed : {0u, 1u, 77u, 4000000000u}) {
     for (std::int32_t size : {1, 2, 3, 4}) {

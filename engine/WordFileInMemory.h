@@ -1,21 +1,22 @@
-// A word file's bytes read in memory, by the same rules as a file on disk but
-// without looking at a file before each read. For tests of what is made of
-// the values, where tens of thousands of reads would each cost a look at the
-// file (about a millisecond under Wine).
+// A word file's bytes held in memory, and read as TIniFile reads a file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/FileSystem.h"
 #include "engine/WordFileDocument.h"
 #include "engine/WordFileReader.h"
 
-namespace rugo::test {
+namespace rugo {
 
-class DocumentReader final : public WordFileReader {
+// A reader of a word file's bytes held in memory: the file as it was read,
+// which no later change can reach, and no look at a file before each read.
+// Reads answer as TIniFile's do.
+class WordFileInMemory final : public WordFileReader {
  public:
-  explicit DocumentReader(std::string_view bytes) : document_(bytes) {}
+  explicit WordFileInMemory(FileBytes bytes) : document_(std::move(bytes)) {}
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override {
@@ -30,4 +31,4 @@ class DocumentReader final : public WordFileReader {
   WordFileDocument document_;
 };
 
-}  // namespace rugo::test
+}  // namespace rugo
