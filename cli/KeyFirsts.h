@@ -12,14 +12,15 @@
 
 #include "engine/IntConvert.h"
 #include "engine/NameMap.h"
+#include "engine/NumberedFirsts.h"
 
 namespace rugo {
 
 // What a NameMap<std::size_t> does for FirstOccurrence, with the keys named
 // by numbers as the program writes them (the fragment keys 1, 2, ...) held
-// in an array at their number, four bytes each, and only the other names in
-// the map: with a map alone, the check of a 100 MB file of one slot of 3.2
-// million fragments took 320 MB and 4.0 s rather than 135 MB and 0.5 s.
+// by NumberedFirsts, four bytes each, and only the other names in the map:
+// with a map alone, the check of a 100 MB file of one slot of 3.2 million
+// fragments took 320 MB and 4.0 s rather than 135 MB and 0.5 s.
 class KeyFirsts {
  public:
   struct Place {
@@ -27,15 +28,10 @@ class KeyFirsts {
   };
 
   // Empties it for a section of `bytes` bytes from offset `base`. Numbers up
-  // to a quarter of the bytes go to the array, so that it takes at most as
-  // many bytes as the section. Room for the numbers 1 ... `expected` is made
-  // at once: grown by doubling, the array for a slot of 4.7 million
-  // fragments took twice their room while it moved.
+  // to a quarter of the bytes are held by number, so that they take at most
+  // as many bytes as the section; room for 1 ... `expected` is made at once.
   void Reset(std::size_t base, std::size_t bytes, std::size_t expected = 0) {
-    base_ = base;
-    most_ = std::max<std::size_t>(64, bytes / 4);
-    numbered_.clear();
-    numbered_.reserve(std::min(most_, expected) + 1);
+    numbered_.Reset(base, std::max<std::size_t>(64, bytes / 4), expected);
     few_ = 0;
     // A map once grown for a large section would clear all its buckets for
     // every small one after it.
@@ -49,22 +45,11 @@ class KeyFirsts {
   // As NameMap's: records `at` for `name` unless an earlier place is
   // recorded, and gives the place recorded and whether it is `at`.
   std::pair<const Place*, bool> try_emplace(std::string_view name, std::size_t at) {
-    const std::int64_t n = WrittenNumber(name).value_or(-1);
-    if (n >= 0 && static_cast<std::size_t>(n) <= most_) {
-      const auto i = static_cast<std::size_t>(n);
-      if (i >= numbered_.size()) {
-        // The room made at Reset is filled before the array grows.
-        std::size_t grown = std::max(i + 1, 2 * numbered_.size());
-        if (i < numbered_.capacity()) grown = std::min(grown, numbered_.capacity());
-        numbered_.resize(std::min(most_ + 1, grown));
-      }
-      std::uint32_t& offset = numbered_[i];  // from base_, plus 1; 0 for none
-      if (offset != 0) return Found(base_ + offset - 1, false);
-      // Past 4 GB into a section, to the map (where later ones are also looked for).
-      if (at - base_ < 0xFFFFFFFFu) {
-        offset = static_cast<std::uint32_t>(at - base_ + 1);
-        return Found(at, true);
-      }
+    // Numbers past what NumberedFirsts holds go to the map, and so do keys
+    // past 4 GB into a section (where later ones are also looked for).
+    if (const std::int64_t n = WrittenNumber(name).value_or(-1); numbered_.Holds(n)) {
+      if (const auto recorded = numbered_.Find(n)) return Found(*recorded, false);
+      if (numbered_.Reaches(at)) return Found(numbered_.try_emplace(n, at).first->second, true);
     }
     if (named_.empty()) {
       for (std::size_t i = 0; i < few_; ++i) {
@@ -94,9 +79,7 @@ class KeyFirsts {
     return {&found_, inserted};
   }
 
-  std::size_t base_ = 0;
-  std::size_t most_ = 64;
-  std::vector<std::uint32_t> numbered_;
+  NumberedFirsts numbered_;
   // The first few other names, looked through one by one until there are
   // more: a map's node for the one key of each of 6.7 million small sections
   // was a tenth of their check.

@@ -305,21 +305,17 @@ const SectionOutline::NumberedKeys* SectionOutline::NumberedKeysOf(const Section
   // Each key line takes two bytes at least ("7=" and a line end, say), so a
   // number beyond an eighth of the section cannot be one of a run 1, 2, ...
   // that fills it; such keys are searched for, and the index stays at half
-  // the section's size at most. Offsets are kept from `from`, + 1: 0 is none.
-  const std::size_t most = std::min<std::size_t>((section.end - from) / 8, UINT32_MAX - 1);
+  // the section's size at most.
   keys.made = true;
   if (section.end - from >= UINT32_MAX) return &keys;  // past 4 GB: every key is searched for
+  keys.firsts.Reset(from, (section.end - from) / 8);
   ForEachLine(text_, from, section.end, [&](const WordFileLine& line) {
     if (line.kind != WordFileLine::Kind::Key) return true;
-    const auto n = WrittenNumber(line.name);
-    if (!n || static_cast<std::size_t>(*n) > most) return true;
-    const auto at = static_cast<std::size_t>(*n);
-    if (at >= keys.at.size()) keys.at.resize(std::max(at + 1, keys.at.size() * 2), 0);
-    if (keys.at[at] == 0) keys.at[at] = static_cast<std::uint32_t>(line.begin - from + 1);
+    const std::int64_t n = WrittenNumber(line.name).value_or(-1);
+    if (keys.firsts.Holds(n)) FirstOccurrence(keys.firsts, n, line.begin);
     return true;
   });
-  keys.at.resize(std::min(keys.at.size(), most + 1));
-  keys.at.shrink_to_fit();
+  keys.firsts.ShrinkToFit();
   return &keys;
 }
 
@@ -354,12 +350,11 @@ std::optional<WordFileLine> SectionOutline::FindKey(const Section& section,
   std::optional<WordFileLine> found;
   const NumberedKeys* numbered = remember ? NumberedKeysOf(section, from) : nullptr;
   const auto number = WrittenNumber(key);
-  if (numbered != nullptr && number && static_cast<std::size_t>(*number) < numbered->at.size()) {
-    if (const std::uint32_t at = numbered->at[static_cast<std::size_t>(*number)]; at != 0) {
-      const std::size_t begin = from + at - 1;
-      const std::size_t end = LineEndFrom(text_, begin);
-      found = ClassifyLine(text_.substr(begin, end - begin));
-      found->begin = begin;
+  if (numbered != nullptr && number && numbered->firsts.Holds(*number)) {
+    if (const auto begin = numbered->firsts.Find(*number)) {
+      const std::size_t end = LineEndFrom(text_, *begin);
+      found = ClassifyLine(text_.substr(*begin, end - *begin));
+      found->begin = *begin;
       found->end = end;
     }
   } else if (key.empty()) {

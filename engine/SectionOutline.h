@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/NumberedFirsts.h"
 #include "engine/WordFileRules.h"
 
 namespace rugo {
@@ -102,10 +103,9 @@ class SectionOutline {
   struct NumberedKeys {
     unsigned asks = 0;
     bool made = false;
-    // For n = 1, 2, ...: where the first key line named n starts, as an
-    // offset from the section's first line + 1, or 0 when there is none.
-    // Numbers past its end are searched for.
-    std::vector<std::uint32_t> at;
+    // Where the first key line of each number up to an eighth of the
+    // section's bytes starts; numbers past that are searched for.
+    NumberedFirsts firsts;
   };
   const NumberedKeys* NumberedKeysOf(const Section& section, std::size_t from) const;
 

@@ -148,12 +148,14 @@ inline std::optional<SlotName> SlotOfName(std::string_view name) {
 }
 
 // The first occurrence wins, for sections and for keys alike. `firsts` maps
-// each name met so far to where it first occurs (it has try_emplace, as a
-// NameMap does); a walk in file order calls this for every occurrence of a
-// name. Records `at` unless an earlier occurrence of `name` is recorded, and
-// gives where the occurrence that counts is: `at` itself for a first one.
-template <class Firsts, class Place>
-Place FirstOccurrence(Firsts& firsts, std::string_view name, Place at) {
+// each name met so far (or each fragment number) to where it first occurs
+// (it has try_emplace, as a NameMap does); a walk in file order calls this
+// for every occurrence of a name. Records `at` unless an earlier occurrence
+// of `name` is recorded, and gives where the occurrence that counts is: `at`
+// itself for a first one. A search in file order that stops at its first
+// match keeps the same rule without a record.
+template <class Firsts, class Name, class Place>
+Place FirstOccurrence(Firsts& firsts, const Name& name, Place at) {
   return firsts.try_emplace(name, at).first->second;
 }
 
