@@ -87,8 +87,8 @@ rugo_install_link("${appdir}/rugo.ini" "\${word_file_folder}/rugo.ini")
 # The licence and the changelog where Debian looks for them. The licence's
 # terms as a field of the copyright file: each line indented by a blank, an
 # empty line written as a full stop.
-string(REPLACE "\n\n" "\n.\n" RUGO_LICENSE_TEXT "${RUGO_LICENCE_TERMS}")
-string(REPLACE "\n" "\n " RUGO_LICENSE_TEXT " ${RUGO_LICENSE_TEXT}")
+string(REPLACE "\n\n" "\n.\n" RUGO_LICENCE_DEBIAN_TEXT "${RUGO_LICENCE_TERMS}")
+string(REPLACE "\n" "\n " RUGO_LICENCE_DEBIAN_TEXT " ${RUGO_LICENCE_DEBIAN_TEXT}")
 # CLI11's copyright and licence, compiled into rugo.
 include(${CMAKE_CURRENT_LIST_DIR}/Cli11Licence.cmake)
 set(debian ${PROJECT_SOURCE_DIR}/cmake/debian)
