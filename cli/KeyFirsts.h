@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "engine/IntConvert.h"
 #include "engine/NameMap.h"
