@@ -22,9 +22,7 @@ namespace rugo {
 // fragments took 320 MB and 4.0 s rather than 135 MB and 0.5 s.
 class KeyFirsts {
  public:
-  struct Place {
-    std::size_t second = 0;  // offset of the first occurrence
-  };
+  using Place = NumberedFirsts::Place;  // offset of the first occurrence
 
   // Empties it for a section of `bytes` bytes from offset `base`. Numbers up
   // to a quarter of the bytes are held by number, so that they take at most

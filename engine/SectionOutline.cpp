@@ -1,7 +1,6 @@
 #include "engine/SectionOutline.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/IntConvert.h"
 #include "engine/NameMap.h"
