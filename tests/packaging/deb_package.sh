@@ -105,14 +105,21 @@ check "Qt's Russian translation recommended" test "$(dpkg-deb -f "$deb" Recommen
 # the maintainer scripts outside a chroot (they take the root from
 # DPKG_ROOT). The libraries the package depends on are not in that database;
 # no standard input, so that a question about the configuration file fails
-# instead of waiting.
+# instead of waiting. dpkg still reads the machine's own configuration
+# (/etc/dpkg/dpkg.cfg.d/ often holds force-confold on container images) and
+# DPKG_FORCE: every answer to the configuration file question it could take
+# from there is refused first, so that dpkg asks, or answers, exactly as each
+# check says.
+conffile_answers=(--refuse-confold --refuse-confnew --refuse-confdef --refuse-confmiss
+  --refuse-confask)
 sandbox_dpkg() {
   local sandbox=$1
   shift
   mkdir -p "$sandbox/var/lib/dpkg/info" "$sandbox/var/lib/dpkg/updates"
   touch "$sandbox/var/lib/dpkg/status"
-  PATH=$PATH:/usr/sbin:/sbin dpkg --root="$sandbox" --log="$work/dpkg.log" --force-not-root \
-    --force-script-chrootless --force-depends "$@" </dev/null >"$work/dpkg.out" 2>&1 ||
+  env -u DPKG_FORCE PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$sandbox" --log="$work/dpkg.log" \
+    "${conffile_answers[@]}" --force-not-root --force-script-chrootless --force-depends "$@" \
+    </dev/null >"$work/dpkg.out" 2>&1 ||
     { cat "$work/dpkg.out"; return 1; }
 }
 printf '[config]\r\ncount=1\r\n\r\n[1]\r\nname=Своё\r\ncount=1\r\n' >"$work/own.ini"
