@@ -11,12 +11,14 @@ build: setup
 	cmake --build --preset default
 
 # Every test, then every test again built with the address and
-# undefined-behaviour sanitizers.
+# undefined-behaviour sanitizers; at the end, each test skipped and why. The
+# tests run with none of the user's own settings (scripts/test-env).
 test: build
-	ctest --preset default
+	scripts/test-env build/test-home ctest --preset default
 	cmake --preset sanitize
 	cmake --build --preset sanitize
-	ctest --preset sanitize
+	scripts/test-env build-sanitize/test-home ctest --preset sanitize
+	@scripts/skipped-tests build build-sanitize
 
 # The engine, rugo.exe and their tests built for 64- and 32-bit Windows
 # with MinGW-w64, and run under Wine.

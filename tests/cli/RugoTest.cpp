@@ -784,7 +784,7 @@ TEST(Rugo, BashCompletesOptionsFilesAndSizes) {
         "cd " + ShellQuoted(dir.File("")) + " && source " + ShellQuoted(RUGO_BASH_COMPLETION) +
         " && COMP_WORDS=(" + c.words +
         ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _rugo && "
-        "for word in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$word\"; done | sort";
+        "for word in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$word\"; done | LC_ALL=C sort";
     const Outcome run = RunRugo({"-c", script}, "bash");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");

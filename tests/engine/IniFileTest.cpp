@@ -206,7 +206,8 @@ TEST(IniFile, UnreadableFileGivesDefaults) {
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
 #else
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root reads every file (Unprivileged.UnreadableWordFile runs this as nobody)";
   chmod(path.c_str(), 0);
 #endif
   EXPECT_TRUE(IsRegularFile(path));

@@ -30,14 +30,16 @@ version=$(dpkg-deb -f "$deb" Version)
 check "two builds make the same package, byte for byte" \
   cmp "$deb" "$work/second-build/out/$(basename "$deb")"
 # Every file's time in the package: the last commit's, or SOURCE_DATE_EPOCH.
-file_times() { dpkg-deb --fsys-tarfile "$1" | tar -tv --full-time | awk '{print $4 " " $5}' | sort -u; }
+file_times() {
+  dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar -tv --full-time | awk '{print $4 " " $5}' | sort -u
+}
 if epoch=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null); then
   check "the package's time stamps are the last commit's" \
     test "$(file_times "$deb")" = "$(TZ=UTC date -d "@$epoch" '+%F %T')"
 fi
 (cd "$work/first" && SOURCE_DATE_EPOCH=86400 cpack -G DEB -B "$work/epoch") >"$work/epoch.log" 2>&1
 check "SOURCE_DATE_EPOCH sets the package's time stamps" \
-  test "$(TZ=UTC file_times "$work"/epoch/*.deb)" = "1970-01-02 00:00:00"
+  test "$(file_times "$work"/epoch/*.deb)" = "1970-01-02 00:00:00"
 
 # lintian's word on the package, every tag but the informational ones.
 lintian_clean() {
@@ -109,7 +111,7 @@ check "Qt's Russian translation recommended" test "$(dpkg-deb -f "$deb" Recommen
 # (/etc/dpkg/dpkg.cfg.d/ often holds force-confold on container images) and
 # DPKG_FORCE: every answer to the configuration file question it could take
 # from there is refused first, so that dpkg asks, or answers, exactly as each
-# check says.
+# check says. Its messages, which the checks look for, are in English.
 conffile_answers=(--refuse-confold --refuse-confnew --refuse-confdef --refuse-confmiss
   --refuse-confask)
 sandbox_dpkg() {
@@ -117,7 +119,7 @@ sandbox_dpkg() {
   shift
   mkdir -p "$sandbox/var/lib/dpkg/info" "$sandbox/var/lib/dpkg/updates"
   touch "$sandbox/var/lib/dpkg/status"
-  env -u DPKG_FORCE PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$sandbox" --log="$work/dpkg.log" \
+  env -u DPKG_FORCE LC_ALL=C PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$sandbox" --log="$work/dpkg.log" \
     "${conffile_answers[@]}" --force-not-root --force-script-chrootless --force-depends "$@" \
     </dev/null >"$work/dpkg.out" 2>&1 ||
     { cat "$work/dpkg.out"; return 1; }

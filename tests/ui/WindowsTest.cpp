@@ -476,7 +476,9 @@ TEST_F(Windows, EmptySizeListPressesReadSectionZero) {
 }
 
 TEST_F(Windows, UnreadableWordFileMakesEmptyPhrases) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  if (geteuid() == 0)
+    GTEST_SKIP()
+        << "root reads every file (Unprivileged.ProgramWithUnreadableWordFile runs this as nobody)";
   const std::string path = dir.Write("rugo.ini", kWordFile);
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   // The file exists, so there is no box: the age question comes first.
