@@ -1,17 +1,21 @@
 // The word-file reader on any bytes: every read gives the default or a value
-// of at most 2047 units in valid UTF-8, and agrees with a plain second
-// reading of the same text, through memory and through a real file.
+// of at most 2047 characters in valid UTF-8, and agrees with the reference
+// reader's reading of the same bytes, through memory and through a real file.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/FileSystem.h"
 #include "engine/IniFile.h"
-#include "engine/WordFileDocument.h"
+#include "engine/TextEncoding.h"
+#include "engine/WordFileInMemory.h"
 #include "fuzz/ReferenceReader.h"
 
 namespace {
@@ -20,6 +24,15 @@ std::size_t CodePoints(const std::string& utf8) {
   std::size_t n = 0;
   for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
+}
+
+// What a read gives, nullopt for the default: a read with two defaults tells
+// the default from a value equal to it.
+std::optional<std::string> Read(const rugo::WordFileReader& reader, const std::string& section,
+                                const std::string& key) {
+  std::string value = reader.ReadString(section, key, "");
+  if (value.empty() && reader.ReadString(section, key, "\x01") == "\x01") return std::nullopt;
+  return value;
 }
 
 const std::string& ScratchFile() {
@@ -34,11 +47,11 @@ const std::string& ScratchFile() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const int queries = input.ConsumeIntegralInRange(1, 12);
-  std::string bytes = input.ConsumeRandomLengthString(1 << 20);
+  const std::string bytes = input.ConsumeRandomLengthString(1 << 20);
+  const rugo::fuzz::ReferenceReader reference(bytes);
   std::vector<std::pair<std::string, std::string>> asked;
   {
-    const rugo::WordFileDocument names(bytes);
-    const auto candidates = rugo::fuzz::NamesIn(names.Text());
+    const auto candidates = reference.Names();
     auto pick = [&]() -> std::string {
       if (candidates.empty() || input.ConsumeBool()) return input.ConsumeRandomLengthString(12);
       return candidates[input.ConsumeIntegralInRange<std::size_t>(0, candidates.size() - 1)];
@@ -56,20 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A clock a minute ahead makes the file just written count as settled, so
   // it is parsed once, as an unchanged word file is.
   const rugo::TIniFile file(ScratchFile(), [] { return rugo::NowNs() + 60'000'000'000; });
-  const rugo::WordFileDocument document(std::move(bytes));
+  const rugo::WordFileInMemory memory{rugo::FileBytes(bytes)};
 
   for (const auto& [section, key] : asked) {
-    const auto found = document.Find(section, key);
-    // The reference reads names in the file's own encoding.
-    std::optional<std::string> expected;
-    if (document.Encoding() != rugo::TextEncoding::Cp1251) {
-      expected = rugo::fuzz::ReferenceFind(document.Text(), document.Encoding(), section, key);
-    } else if (const auto s = rugo::Utf8ToCp1251(section), k = rugo::Utf8ToCp1251(key); s && k) {
-      expected = rugo::fuzz::ReferenceFind(document.Text(), document.Encoding(), *s, *k);
-    }
-    if (found != expected) std::abort();
+    const auto found = Read(memory, section, key);
+    if (found != reference.Find(section, key)) std::abort();
     if (found && (!rugo::IsValidUtf8(*found) || CodePoints(*found) > 2047)) std::abort();
-    if (file.ReadString(section, key, "\x01") != found.value_or("\x01")) std::abort();
+    if (Read(file, section, key) != found) std::abort();
   }
   return 0;
 }
