@@ -1,285 +1,252 @@
 #include "cli/CommandLine.h"
 
-#include <CLI/CLI.hpp>
-#include <algorithm>
+#include <getopt.h>
+
 #include <limits>
-#include <memory>
-#include <set>
+#include <type_traits>
 
 #include "VersionNotice.h"
 #include "cli/DecimalOption.h"
-#include "cli/HelpFormatter.h"
+#include "cli/Messages.h"
 #include "cli/Quoting.h"
 
 namespace rugo {
 namespace {
 
-constexpr const char* kHelpEnd =
-    "Exit status:\n"
-    " 0  if OK, and for --check when it found nothing,\n"
-    " 1  if --check found something,\n"
-    " 2  if trouble: a wrong command line, a word file that cannot be read, --all\n"
-    "    refusing, or output that cannot be written.\n"
-    "\n"
-    "The word file's format is described in rugo(1).";
+// getopt_long's codes for the options that have no short form, past every
+// character.
+enum : int { kSeed = 256, kVersion };
 
-// The arguments after the program name as CLI::App::parse takes a vector:
-// in reverse order, each value in an argument of its own. "--name=value" is
-// split into "--name" and "value", and an empty value stays a value
-// ("--size=" is the empty size, where the parser would take the next
-// argument in its place); short options joined in one argument are parted
-// ("-cf" into "-c" and "-f", "-n5" into "-n" and "5"). An option's value is
-// the next argument, whatever it starts with. Nothing after "--" is touched,
-// and what the parser does not know is passed on as it is, for it to leave
-// over. nullopt, with one line in `error`, when a flag is given a value
-// ("--list=0"), an option that takes a value is given twice or has none.
-std::optional<std::vector<std::string>> ParserArguments(const CLI::App& app,
-                                                        const std::vector<std::string>& typed,
-                                                        std::string& error) {
-  std::vector<std::string> args;
-  std::set<const CLI::Option*> given;
-  // Adds `option` and its value: `attached` when there is one, or else the
-  // argument after `at`.
-  auto addValued = [&](const CLI::Option* option, const std::optional<std::string>& attached,
-                       std::size_t& at) {
-    const std::string name = option->get_name();
-    if (!given.insert(option).second) {
-      error = name + " is given more than once";
-      return false;
-    }
-    args.push_back(name);
-    if (attached) {
-      args.push_back(*attached);
-    } else if (at + 1 < typed.size()) {
-      args.push_back(typed[++at]);
-    } else {
-      error = name + " needs a value";
-      return false;
-    }
-    return true;
-  };
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    const std::string& arg = typed[i];
-    if (arg == "--") {
-      args.insert(args.end(), typed.begin() + static_cast<std::ptrdiff_t>(i), typed.end());
-      break;
-    }
-    if (arg.starts_with("--")) {
-      const std::size_t equals = arg.find('=');
-      const std::string name = arg.substr(0, equals);
-      const CLI::Option* option = app.get_option_no_throw(name);
-      if (option == nullptr || option->get_items_expected_max() == 0) {
-        if (option != nullptr && equals != std::string::npos) {
-          error = name + " takes no value: " + Quoted(arg);
-          return std::nullopt;
-        }
-        args.push_back(arg);
-      } else if (!addValued(option,
-                            equals == std::string::npos
-                                ? std::nullopt
-                                : std::optional<std::string>(arg.substr(equals + 1)),
-                            i)) {
-        return std::nullopt;
-      }
-      continue;
-    }
-    if (arg.size() < 2 || arg.front() != '-') {
-      args.push_back(arg);
-      continue;
-    }
-    // Short flags, then perhaps one option that takes a value: the rest of
-    // the argument, or the next one.
-    std::vector<std::string> flags;
-    const CLI::Option* valued = nullptr;
-    std::size_t at = 1;
-    for (; at < arg.size() && valued == nullptr; ++at) {
-      const CLI::Option* option = app.get_option_no_throw(std::string{'-', arg[at]});
-      if (option == nullptr) break;
-      if (option->get_items_expected_max() != 0) valued = option;
-      if (valued == nullptr) flags.push_back({'-', arg[at]});
-    }
-    if (valued == nullptr && at < arg.size()) {
-      args.push_back(arg);  // a letter that is no option: the parser leaves it over
-      continue;
-    }
-    args.insert(args.end(), flags.begin(), flags.end());
-    if (valued != nullptr &&
-        !addValued(valued,
-                   at < arg.size() ? std::optional<std::string>(arg.substr(at)) : std::nullopt,
-                   i)) {
-      return std::nullopt;
-    }
+constexpr option kLongOptions[] = {
+    {"all", no_argument, nullptr, 'a'},          {"check", no_argument, nullptr, 'c'},
+    {"count", required_argument, nullptr, 'n'},  {"file", required_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},         {"list", no_argument, nullptr, 'l'},
+    {"seed", required_argument, nullptr, kSeed}, {"size", required_argument, nullptr, 's'},
+    {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
+};
+// Operands come back in order as code 1 ("-"), and a missing value as ':'.
+constexpr const char* kShortOptions = "-:acf:hln:s:";
+
+std::string LongName(int code) {
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
   }
-  std::reverse(args.begin(), args.end());
-  return args;
+  return {};
 }
 
-std::string Joined(const std::vector<std::string>& words, std::size_t from,
-                   std::string (*shown)(std::string_view)) {
-  std::string out;
-  for (std::size_t i = from; i < words.size(); ++i)
-    out += (out.empty() ? "" : " ") + shown(words[i]);
-  return out;
+// What getopt_long refused, as GNU tools say it. `arg` is the argument it
+// was reading, `code` its optopt.
+std::string Refusal(bool missingValue, const std::string& arg, int code) {
+  if (!arg.starts_with("--")) {
+    const std::string letter = WithoutControls(std::string(1, static_cast<char>(code)));
+    return Filled(
+        missingValue ? Tr("option requires an argument -- '%s'") : Tr("invalid option -- '%s'"),
+        {letter});
+  }
+  if (missingValue) return Filled(Tr("option '%s' requires an argument"), {LongName(code)});
+  if (code != 0) return Filled(Tr("option '%s' doesn't allow an argument"), {LongName(code)});
+  // An unknown name, or the start of more than one.
+  const std::string typed = arg.substr(2, arg.find('=') - 2);
+  std::string matches;
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && !typed.empty() && std::string_view(o.name).starts_with(typed))
+      matches += std::string(" '--") + o.name + "'";
+  }
+  if (matches.find(' ', 1) != std::string::npos) {
+    return Filled(Tr("option '%s' is ambiguous; possibilities:%s"),
+                  {WithoutControls(arg), matches});
+  }
+  return Filled(Tr("unrecognized option '%s'"), {WithoutControls(arg)});
 }
 
-bool IsOption(const std::string& arg) { return arg.size() > 1 && arg.front() == '-'; }
-
-// The word file operand among what the parser left over (`rest`, in the
-// order typed), into `operand`; false, with one line in `error`, when the
-// rest holds an option the parser does not know or more than one operand.
-bool TakeOperand(const std::vector<std::string>& rest, std::optional<std::string>& operand,
-                 std::string& error) {
-  const auto endOfOptions = std::find(rest.begin(), rest.end(), "--");
-  const auto unknown = std::find_if(rest.begin(), endOfOptions, IsOption);
-  if (unknown != endOfOptions) {
-    // What follows an unknown option may be its value: named with it.
-    const auto from = static_cast<std::size_t>(unknown - rest.begin());
-    error = std::string(rest.size() - from > 1 ? "The following arguments were not expected: "
-                                               : "The following argument was not expected: ") +
-            Joined(rest, from, WithoutControls);
-    return false;
-  }
-  std::vector<std::string> operands(rest.begin(), endOfOptions);
-  if (endOfOptions != rest.end()) operands.insert(operands.end(), endOfOptions + 1, rest.end());
-  if (operands.size() > 1) {
-    error = "more than one word file named: " + Joined(operands, 0, Quoted);
-    return false;
-  }
-  if (!operands.empty()) operand = operands.front();
-  return true;
+std::string HelpText() {
+  return std::string(Tr("Usage: rugo [OPTION]... [FILE]\n")) +
+#ifdef _WIN32
+         Tr("Make up crude Russian phrases from the word file FILE, as Ругоплет does,\n"
+            "list its sizes, or check it for mistakes. With no FILE, read rugo.ini beside\n"
+            "rugo.exe; when FILE is -, read standard input.\n") +
+#else
+         Tr("Make up crude Russian phrases from the word file FILE, as Ругоплет does,\n"
+            "list its sizes, or check it for mistakes. With no FILE, read rugo.ini beside\n"
+            "rugo when it is a file of its own, else $XDG_CONFIG_HOME/rugoplet/rugo.ini\n"
+            "(~/.config/rugoplet/rugo.ini) when it exists, else the file that rugo.ini\n"
+            "beside rugo links to; when FILE is -, read standard input.\n") +
+#endif
+         "\n" + Tr("Mandatory arguments to long options are mandatory for short options too.\n") +
+         Filled(Tr("  -s, --size=K      size number, 0 as with no size selected (default 1)\n"
+                   "  -n, --count=N     how many phrases (default 1); with --all, the most it\n"
+                   "                    prints (default %s)\n"
+                   "      --seed=S      seed, 0 ... 4294967295, for the phrases that Ругоплет "
+                   "makes\n"
+                   "                    after a start-up in second S since 1970 (default: a "
+                   "new one\n"
+                   "                    each run)\n"
+                   "  -a, --all         print every phrase of the size, in pick order\n"
+                   "  -l, --list        list the sizes: number, tab, name, tab, number of "
+                   "phrases\n"
+                   "  -c, --check       report mistakes in the word file\n"
+                   "  -f, --file=FILE   read the word file FILE, as the operand does\n"
+                   "  -h, --help        display this help and exit\n"
+                   "      --version     output version information and exit\n"),
+                {std::to_string(kAllLimit)}) +
+         "\n" +
+         Tr("Exit status:\n"
+            " 0  if OK, and for --check when it found nothing,\n"
+            " 1  if --check found something,\n"
+            " 2  if trouble: a wrong command line, a word file that cannot be read, --all\n"
+            "    refusing, or output that cannot be written.\n") +
+         "\n" +
+#ifdef _WIN32
+         Tr("The word file's format is described in rugo.txt beside rugo.exe.\n");
+#else
+         Tr("The word file's format is described in rugo(1).\n");
+#endif
 }
 
-std::string VersionText() { return "rugo " RUGO_VERSION "\n" RUGO_VERSION_NOTICE; }
+std::string VersionText() {
+  return "rugo " RUGO_VERSION "\n" RUGO_COPYRIGHT_LINE "\n" +
+         Filled(Tr("License %s: <https://opensource.org/licenses/%s>.\n"
+                   "This is free software: you are free to change and redistribute it.\n"
+                   "There is NO WARRANTY, to the extent permitted by law.\n"),
+                {RUGO_LICENCE_NAME, RUGO_LICENCE_NAME});
+}
 
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& typed) {
   ParsedCommandLine parsed;
   std::string& error = parsed.usageError;
-  CLI::App app{
-      "Make up crude Russian phrases from the word file FILE, as Ругоплет does,\n"
-      "list its sizes, or check it for mistakes. With no FILE, read rugo.ini beside\n"
-      "rugo; when FILE is -, read standard input.",
-      "rugo"};
-  app.formatter(std::make_shared<HelpFormatter>("[FILE]"));
-  app.get_formatter()->column_width(20);
-  app.option_defaults()->group(
-      "Mandatory arguments to long options are mandatory for short options too.");
-  app.footer(kHelpEnd);
-  // Operands and unknown options are left over, in the order typed, and
-  // sorted out below: the parser's own message names them in reverse.
-  app.allow_extras();
+  // getopt_long reads a program name first and may reorder what it is
+  // given: it gets copies.
+  std::vector<std::string> args{"rugo"};
+  args.insert(args.end(), typed.begin(), typed.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(args.size());
 
-  // Numbers are taken as typed and read as decimal below: the library's own
-  // conversion takes 010 for octal and 0x10 for hexadecimal.
-  std::string file;
-  std::string sizeText;
-  std::string countText;
-  std::string seedText;
-  bool all = false;
-  bool list = false;
-  bool check = false;
-  auto* sizeOption =
-      app.add_option("-s,--size", sizeText, "size number, 0 as with no size selected (default 1)")
-          ->type_name("K");
-  auto* countOption = app.add_option("-n,--count", countText,
-                                     "how many phrases (default 1); with --all, the most it\n"
-                                     "prints (default " +
-                                         std::to_string(kAllLimit) + ")")
-                          ->type_name("N");
-  auto* seedOption = app.add_option("--seed", seedText,
-                                    "seed, 0 ... 4294967295, for the phrases that Ругоплет makes\n"
-                                    "after a start-up in second S since 1970 (default: a new one\n"
-                                    "each run)")
-                         ->type_name("S");
-  auto* allFlag = app.add_flag("-a,--all", all, "print every phrase of the size, in pick order");
-  auto* listFlag =
-      app.add_flag("-l,--list", list, "list the sizes: number, tab, name, tab, number of phrases");
-  auto* checkFlag = app.add_flag("-c,--check", check, "report mistakes in the word file");
-  auto* fileOption =
-      app.add_option("-f,--file", file, "read the word file FILE, as the operand does")
-          ->type_name("FILE");
-  app.set_help_flag("-h,--help", "display this help and exit");
-  app.set_version_flag("--version", VersionText(), "output version information and exit");
+  // Each option's value as typed (numbers are read as decimal below: C's
+  // own conversions take 010 for octal), the last one when it is repeated.
+  std::optional<std::string> file;
+  std::optional<std::string> sizeText;
+  std::optional<std::string> countText;
+  std::optional<std::string> seedText;
+  std::vector<std::string> operands;
+  // The actions asked for, as their long names, in the order typed.
+  std::vector<int> actions;
 
   Request request;
-  auto args = ParserArguments(app, typed, error);
-  if (!args) return parsed;
-  try {
-    app.parse(*args);
-  } catch (const CLI::CallForHelp&) {
-    request.action = Action::kHelp;
-    request.text = app.help();
-    parsed.request = request;
-    return parsed;
-  } catch (const CLI::CallForVersion& e) {
-    request.action = Action::kVersion;
-    request.text = e.what() + std::string("\n");
-    parsed.request = request;
-    return parsed;
-  } catch (const CLI::ParseError& e) {
-    error = WithoutControls(e.what());
+  opterr = 0;  // refusals are said below, in the user's language
+  optind = 0;  // start afresh, as for a command line of its own
+  for (int code;
+       (code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr)) != -1;) {
+    switch (code) {
+      case 1:
+        operands.emplace_back(optarg);
+        break;
+      case 'f':
+        file = optarg;
+        break;
+      case 's':
+        sizeText = optarg;
+        break;
+      case 'n':
+        countText = optarg;
+        break;
+      case kSeed:
+        seedText = optarg;
+        break;
+      case 'a':
+      case 'c':
+      case 'l':
+        actions.push_back(code);
+        break;
+      case 'h':
+        request.action = Action::kHelp;
+        request.text = HelpText();
+        parsed.request = request;
+        return parsed;
+      case kVersion:
+        request.action = Action::kVersion;
+        request.text = VersionText();
+        parsed.request = request;
+        return parsed;
+      default:  // '?' or ':'
+        error = Refusal(code == ':', argv[optind - 1], optopt);
+        return parsed;
+    }
+  }
+  // What follows "--".
+  for (int i = optind; i < argc; ++i) operands.emplace_back(argv[i]);
+
+  if (operands.size() > 1) {
+    std::string named;
+    for (const std::string& operand : operands)
+      named += (named.empty() ? "" : " ") + Quoted(operand);
+    error = Filled(Tr("more than one word file named: %s"), {named});
     return parsed;
   }
-  std::optional<std::string> operand;
-  if (!TakeOperand(app.remaining(), operand, error)) return parsed;
 
-  const CLI::Option* action = nullptr;
-  for (const CLI::Option* flag : {listFlag, checkFlag, allFlag}) {
-    if (flag->count() == 0) continue;
-    if (action != nullptr) {
-      error = action->get_name() + " and " + flag->get_name() + " cannot be used together";
+  int action = 0;
+  for (const int given : actions) {
+    if (action != 0 && given != action) {
+      // Named in the order that --help gives them.
+      const bool ordered = (action == 'l') || (action == 'c' && given == 'a');
+      error = Filled(Tr("%s and %s cannot be used together"),
+                     {LongName(ordered ? action : given), LongName(ordered ? given : action)});
       return parsed;
     }
-    action = flag;
+    action = given;
   }
-  if (action != nullptr) {
-    for (const auto* option : {sizeOption, countOption, seedOption}) {
-      const bool allowed = action == allFlag && option != seedOption;
-      if (option->count() > 0 && !allowed) {
-        error = option->get_name() + " cannot be used with " + action->get_name();
+  if (action != 0) {
+    const std::pair<int, const std::optional<std::string>*> valued[] = {
+        {'s', &sizeText}, {'n', &countText}, {kSeed, &seedText}};
+    for (const auto& [code, value] : valued) {
+      const bool allowed = action == 'a' && code != kSeed;
+      if (value->has_value() && !allowed) {
+        error = Filled(Tr("%s cannot be used with %s"), {LongName(code), LongName(action)});
         return parsed;
       }
     }
   }
-  request.action = action == listFlag    ? Action::kListSizes
-                   : action == checkFlag ? Action::kCheck
-                   : action == allFlag   ? Action::kEveryPhrase
-                                         : Action::kPhrases;
-  auto number = [&](const CLI::Option* option, const std::string& text, std::int64_t least,
+  request.action = action == 'l'   ? Action::kListSizes
+                   : action == 'c' ? Action::kCheck
+                   : action == 'a' ? Action::kEveryPhrase
+                                   : Action::kPhrases;
+  auto number = [&](int code, const std::optional<std::string>& text, std::int64_t least,
                     std::int64_t most, auto& value) {
-    if (option->count() == 0) return true;
-    const auto read = DecimalOption(option->get_name(), text, least, most, error);
+    if (!text) return true;
+    const auto read = DecimalOption(LongName(code), *text, least, most, error);
     if (read) value = static_cast<std::remove_reference_t<decltype(value)>>(*read);
     return read.has_value();
   };
-  request.count = action == allFlag ? kAllLimit : 1;
+  request.count = action == 'a' ? kAllLimit : 1;
   std::uint32_t seed = 0;
-  if (!number(sizeOption, sizeText, std::numeric_limits<std::int32_t>::min(),
+  if (!number('s', sizeText, std::numeric_limits<std::int32_t>::min(),
               std::numeric_limits<std::int32_t>::max(), request.size) ||
-      !number(countOption, countText, 0, std::numeric_limits<std::int64_t>::max(), request.count) ||
-      !number(seedOption, seedText, 0, std::numeric_limits<std::uint32_t>::max(), seed)) {
+      !number('n', countText, 0, std::numeric_limits<std::int64_t>::max(), request.count) ||
+      !number(kSeed, seedText, 0, std::numeric_limits<std::uint32_t>::max(), seed)) {
     return parsed;
   }
-  if (seedOption->count() > 0) request.seed = seed;
+  if (seedText) request.seed = seed;
 
-  if (fileOption->count() > 0) {
-    if (file.empty()) {
-      error = "--file '' is empty: give a path, or - for standard input";
+  if (file) {
+    if (file->empty()) {
+      error = Tr("--file '' is empty: give a path, or - for standard input");
       return parsed;
     }
-    if (operand) {
-      error = "--file " + Quoted(file) + " and the word file " + Quoted(*operand) +
-              " cannot be used together";
+    if (!operands.empty()) {
+      error = Filled(Tr("--file %s and the word file %s cannot be used together"),
+                     {Quoted(*file), Quoted(operands.front())});
       return parsed;
     }
     request.wordFile = file;
-  } else if (operand) {
-    if (operand->empty()) {
-      error = "word file name '' is empty: give a path, or - for standard input";
+  } else if (!operands.empty()) {
+    if (operands.front().empty()) {
+      error = Tr("word file name '' is empty: give a path, or - for standard input");
       return parsed;
     }
-    request.wordFile = operand;
+    request.wordFile = operands.front();
   }
   parsed.request = request;
   return parsed;

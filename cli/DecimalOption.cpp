@@ -1,5 +1,6 @@
 #include "cli/DecimalOption.h"
 
+#include "cli/Messages.h"
 #include "cli/Quoting.h"
 #include "engine/IntConvert.h"
 
@@ -8,16 +9,16 @@ namespace rugo {
 std::optional<std::int64_t> DecimalOption(std::string_view option, std::string_view typed,
                                           std::int64_t least, std::int64_t most,
                                           std::string& error) {
-  const std::string said = std::string(option) + " " + Quoted(typed);
+  const std::string quoted = Quoted(typed);
   if (typed.empty()) {
-    error = said + " is empty: give a decimal number";
+    error = Filled(Tr("%s %s is empty: give a decimal number"), {option, quoted});
     return std::nullopt;
   }
   std::string_view digits = typed;
   const bool negative = digits.front() == '-';
   if (negative || digits.front() == '+') digits.remove_prefix(1);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-    error = said + " is not a decimal number";
+    error = Filled(Tr("%s %s is not a decimal number"), {option, quoted});
     return std::nullopt;
   }
   // Magnitudes beyond 2^63 are out of range whatever the bounds; the
@@ -36,7 +37,8 @@ std::optional<std::int64_t> DecimalOption(std::string_view option, std::string_v
                              : negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude)
                                         : static_cast<std::int64_t>(magnitude);
   if (!fits || value < least || value > most) {
-    error = said + " is out of range: " + IntToStr(least) + " ... " + IntToStr(most);
+    error = Filled(Tr("%s %s is out of range: %s ... %s"),
+                   {option, quoted, IntToStr(least), IntToStr(most)});
     return std::nullopt;
   }
   return value;

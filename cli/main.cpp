@@ -1,8 +1,10 @@
 // rugo: the program's phrases in a terminal, its size list, and a checker
 // for word files.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -14,6 +16,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExecutableFolder.h"
 #include "cli/FreshSeed.h"
+#include "cli/Messages.h"
 #include "cli/Quoting.h"
 #include "cli/SizePicks.h"
 #include "cli/StandardInput.h"
@@ -23,6 +26,7 @@
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
 #include "engine/WordFileInMemory.h"
+#include "engine/WordFileLocation.h"
 
 #ifdef _WIN32
 #include "cli/WindowsEntry.h"
@@ -41,53 +45,74 @@ int Fail(const std::string& message) {
 // A command line that cannot be carried out: what is wrong, then where the
 // options are told.
 int FailUsage(const std::string& message) {
-  std::cerr << "rugo: " << message << "\nTry 'rugo --help'.\n";
+  std::cerr << "rugo: " << message << '\n'
+            << rugo::Tr("Try 'rugo --help' for more information.") << '\n';
   return kExitError;
 }
 
-void Warn(const std::string& message) { std::cerr << "rugo: warning: " << message << '\n'; }
+void Warn(const std::string& message) {
+  std::cerr << rugo::Filled(rugo::Tr("rugo: warning: %s"), {message}) << '\n';
+}
+
+// Reasons that the engine gives in words of its own rather than the
+// system's, for the catalogue.
+[[maybe_unused]] constexpr const char* kEngineReasons[] = {
+    rugo::TrLater("Not a regular file"),
+    rugo::TrLater("The file is open in another program"),
+    rugo::TrLater("File too large for memory"),
+};
 
 // The word file named on the command line, or found beside rugo.
 struct WordFileName {
   std::string path;  // empty for standard input
   // As messages name it.
   std::string Shown() const {
-    return path.empty() ? "the word file on standard input" : "word file " + rugo::Quoted(path);
+    return path.empty() ? rugo::Tr("the word file on standard input")
+                        : rugo::Filled(rugo::Tr("word file %s"), {rugo::Quoted(path)});
   }
   // As FILE:LINE: lines start.
   std::string Prefix() const {
-    return path.empty() ? "(standard input)" : rugo::QuotedIfNeeded(path);
+    return path.empty() ? rugo::Tr("(standard input)") : rugo::QuotedIfNeeded(path);
   }
 };
 
 int TooLargeForMemory(const WordFileName& file) {
-  return Fail(file.Shown() + " is too large for memory");
+  return Fail(rugo::Filled(rugo::Tr("%s is too large for memory"), {file.Shown()}));
 }
 
 int CannotRead(const WordFileName& file, const std::string& why) {
   if (why == rugo::kTooLargeForMemory) return TooLargeForMemory(file);
-  if (why == rugo::kKeptChanging) return Fail(file.Shown() + " " + why);
-  return Fail("cannot read " + file.Shown() + ": " + why);
+  if (why == rugo::kKeptChanging) {
+    return Fail(rugo::Filled(rugo::Tr("%s kept changing while it was read"), {file.Shown()}));
+  }
+  return Fail(rugo::Filled(rugo::Tr("cannot read %s: %s"), {file.Shown(), rugo::Tr(why.c_str())}));
 }
 
-// rugo.ini beside the real executable, as the program looks for it; empty,
-// with the reason, when rugo cannot tell where it is.
-std::string DefaultWordFile(const char* argv0, std::string& whyNot) {
+// The real executable's folder with a separator at its end, as UTF-8 on
+// Windows (a plain std::string of a path there would be in the ANSI code
+// page, which cannot hold every name); empty, with the reason, when rugo
+// cannot tell where it is.
+std::string ProgramFolder(const char* argv0, std::string& whyNot) {
   const std::filesystem::path folder = rugo::ExecutableFolder(argv0, whyNot);
   if (folder.empty()) return {};
-#ifdef _WIN32
-  // Paths are UTF-8 inside rugo; a plain std::string of a path would be in
-  // the ANSI code page, which cannot hold every name.
-  const std::u8string beside = (folder / u8"rugo.ini").u8string();
-  return std::string(beside.begin(), beside.end());
-#else
-  return (folder / "rugo.ini").string();
-#endif
+  const std::u8string text = (folder / u8"").u8string();
+  return std::string(text.begin(), text.end());
 }
 
-int Finish() {
+// Standard output failed: says why, as the system gave it (`error`, an
+// errno value, 0 when unknown).
+int WriteError(int error) {
+  if (error == 0) return Fail(rugo::Tr("write error"));
+  return Fail(rugo::Filled(rugo::Tr("write error: %s"), {std::strerror(error)}));
+}
+
+// Flushes standard output; `error` as for WriteError when it failed before.
+// Output is written with errno cleared first, so that it says why it failed.
+int Finish(int error = 0) {
+  if (!std::cout) return WriteError(error != 0 ? error : errno);
+  errno = 0;
   std::cout.flush();
-  if (!std::cout) return Fail("cannot write to standard output");
+  if (!std::cout) return WriteError(errno);
   return 0;
 }
 
@@ -100,14 +125,22 @@ void WarnAboutSize(const rugo::WordFileReader& reader, std::int32_t size) {
   // Size 0 is the one the program uses while no size is selected.
   const bool outside = size != 0 && (size < 1 || size > listed);
   if (!outside && !noSlots) return;
-  std::string message = "size " + rugo::IntToStr(size);
-  if (outside) {
-    message += listed <= 0 ? " is not in the size list (it is empty)"
-                           : " is not in the size list (1 ... " + rugo::IntToStr(listed) + ")";
+  const std::string number = rugo::IntToStr(size);
+  const std::string range = "1 ... " + rugo::IntToStr(listed);
+  if (outside && noSlots) {
+    Warn(listed <= 0 ? rugo::Filled(rugo::Tr("size %s is not in the size list (it is empty) and "
+                                             "has no slots: its phrases are empty"),
+                                    {number})
+                     : rugo::Filled(rugo::Tr("size %s is not in the size list (%s) and has no "
+                                             "slots: its phrases are empty"),
+                                    {number, range}));
+  } else if (outside) {
+    Warn(listed <= 0
+             ? rugo::Filled(rugo::Tr("size %s is not in the size list (it is empty)"), {number})
+             : rugo::Filled(rugo::Tr("size %s is not in the size list (%s)"), {number, range}));
+  } else {
+    Warn(rugo::Filled(rugo::Tr("size %s has no slots: its phrases are empty"), {number}));
   }
-  if (noSlots)
-    message += std::string(outside ? " and" : "") + " has no slots: its phrases are empty";
-  Warn(message);
 }
 
 // Writes phrases one a line: to a terminal with their control characters
@@ -117,43 +150,51 @@ class PhraseOut {
  public:
   explicit PhraseOut(bool terminal) : terminal_(terminal) {}
   // False once standard output has failed.
-  bool Write(const std::string& phrase) const {
+  bool Write(const std::string& phrase) {
+    errno = 0;
     std::cout << (terminal_ ? rugo::PhraseForTerminal(phrase) : phrase) << '\n';
+    if (!std::cout) error_ = errno;
     return static_cast<bool>(std::cout);
   }
+  // Why standard output failed, as an errno value; 0 when unknown.
+  int Error() const { return error_; }
 
  private:
   bool terminal_;
+  int error_ = 0;
 };
 
 int PrintPhrases(const rugo::WordFileReader& reader, std::int32_t size, std::int64_t count,
-                 std::uint32_t seed, const PhraseOut& out) {
+                 std::uint32_t seed, PhraseOut& out) {
   rugo::RandomSource random;
   random.SeedRandom(seed);
   for (std::int64_t i = 0; i < count; ++i) {
     if (!out.Write(rugo::ComposePhrase(reader, size, random))) break;
   }
-  return Finish();
+  return Finish(out.Error());
 }
 
 int PrintEveryPhrase(const rugo::WordFileReader& reader, std::int32_t size, std::int64_t limit,
-                     const PhraseOut& out) {
+                     PhraseOut& out) {
   const rugo::SizeSlots slots = rugo::SlotsOf(reader, size);
   const rugo::PickCount picks = rugo::CountPicks(slots);
   if (!picks.exact || *picks.exact > static_cast<std::uint64_t>(limit)) {
-    const std::string has = "size " + rugo::IntToStr(size) + " has " + picks.Text() + " phrases";
+    const std::string number = rugo::IntToStr(size);
     if (!picks.exact ||
         *picks.exact > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return Fail(has + ", more than --all can print");
+      return Fail(rugo::Filled(rugo::Tr("size %s has %s phrases, more than --all can print"),
+                               {number, picks.Text()}));
     }
-    return Fail(has + ", more than " + rugo::IntToStr(limit) + ": --count " + picks.Text() +
-                " prints them all");
+    return Fail(
+        rugo::Filled(rugo::Tr("size %s has %s phrases, more than %s: --count %s prints them all"),
+                     {number, picks.Text(), rugo::IntToStr(limit), picks.Text()}));
   }
   rugo::ForEachPhrase(reader, slots, [&](const std::string& phrase) { return out.Write(phrase); });
-  return Finish();
+  return Finish(out.Error());
 }
 
 int PrintSizes(const rugo::WordFileReader& reader) {
+  errno = 0;
   std::int32_t number = 0;
   for (const std::string& name : rugo::LoadSizeNames(reader)) {
     ++number;
@@ -180,10 +221,12 @@ int Check(const WordFileName& file) {
   // Each finding is printed as the check gives it, in line order.
   const std::string prefix = file.Prefix();
   std::size_t findings = 0;
+  errno = 0;
   rugo::CheckWordFile(std::move(*bytes), [&](const rugo::Finding& finding) {
     ++findings;
-    std::cout << prefix << ':' << finding.line
-              << ": warning: " << rugo::WithoutControls(finding.message) << '\n';
+    std::cout << prefix << ':' << finding.line << ": "
+              << rugo::Filled(rugo::Tr("warning: %s"), {rugo::WithoutControls(finding.message)})
+              << '\n';
   });
   const int status = Finish();
   return status != 0 ? status : (findings == 0 ? 0 : kExitFindings);
@@ -193,15 +236,23 @@ int Check(const WordFileName& file) {
 int Carry(const rugo::Request& request, const char* argv0) {
   using rugo::Action;
   if (request.action == Action::kHelp || request.action == Action::kVersion) {
+    errno = 0;
     std::cout << request.text;
     return Finish();
   }
   WordFileName name;
   if (request.wordFile != "-") {
-    std::string why;
-    name.path = request.wordFile ? *request.wordFile : DefaultWordFile(argv0, why);
-    if (name.path.empty()) {
-      return Fail("cannot find rugo.ini beside rugo: " + why + "; name a word file with --file");
+    if (request.wordFile) {
+      name.path = *request.wordFile;
+    } else {
+      std::string why;
+      const std::string folder = ProgramFolder(argv0, why);
+      if (folder.empty()) {
+        return Fail(rugo::Filled(
+            rugo::Tr("cannot tell where rugo.ini is: %s; name a word file with --file"),
+            {rugo::Tr(why.c_str())}));
+      }
+      name.path = rugo::WordFileFor(folder);
     }
   }
   try {
@@ -212,7 +263,7 @@ int Carry(const rugo::Request& request, const char* argv0) {
     const rugo::WordFileInMemory reader(std::move(*bytes));
     if (request.action == Action::kListSizes) return PrintSizes(reader);
     WarnAboutSize(reader, request.size);
-    const PhraseOut out(rugo::StandardOutputIsTerminal());
+    PhraseOut out(rugo::StandardOutputIsTerminal());
     if (request.action == Action::kEveryPhrase) {
       return PrintEveryPhrase(reader, request.size, request.count, out);
     }
@@ -227,6 +278,11 @@ int Carry(const rugo::Request& request, const char* argv0) {
 
 int Run(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  {
+    std::string ignored;
+    const std::string folder = ProgramFolder(argc > 0 ? argv[0] : nullptr, ignored);
+    rugo::UseUserLanguage(folder);
+  }
   const rugo::ParsedCommandLine parsed =
       rugo::ParseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   if (!parsed.request) return FailUsage(parsed.usageError);

@@ -1,11 +1,9 @@
-# Installation: the program looks for rugo.ini beside its executable, so the
+# Installation: the programs look for rugo.ini beside their executable (when
+# the user has none of their own in ~/.config/rugoplet), so the
 # program and the terminal tool live together in one folder, with links to
 # them in bin/. The word file there is a link to the configuration file
 # etc/rugoplet/rugo.ini, which package upgrades leave alone once it is changed.
 include(GNUInstallDirs)
-
-set(RUGO_INSTALL_APPDIR "lib/rugoplet" CACHE STRING
-    "Folder (under the prefix) that holds rugoplet, rugo and rugo.ini")
 
 # A symbolic link at LINK to TARGET, both absolute paths that may use
 # ${CMAKE_INSTALL_PREFIX} and ${word_file_folder}, read when installing (cpack
@@ -61,6 +59,8 @@ if(RUGO_BUILD_UI)
   rugo_install_compressed(${PROJECT_SOURCE_DIR}/ui/rugoplet.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 rugo_install_compressed(${PROJECT_SOURCE_DIR}/cli/rugo.1 ${CMAKE_INSTALL_MANDIR}/man1)
+# rugo's messages in Russian.
+install(FILES ${RUGO_RUSSIAN_MO} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/ru/LC_MESSAGES)
 foreach(program IN LISTS linked)
   # A stripped install (cpack's) also drops the compilers' notes, as Debian's
   # own packages do.
@@ -89,8 +89,6 @@ rugo_install_link("${appdir}/rugo.ini" "\${word_file_folder}/rugo.ini")
 # empty line written as a full stop.
 string(REPLACE "\n\n" "\n.\n" RUGO_LICENCE_DEBIAN_TEXT "${RUGO_LICENCE_TERMS}")
 string(REPLACE "\n" "\n " RUGO_LICENCE_DEBIAN_TEXT " ${RUGO_LICENCE_DEBIAN_TEXT}")
-# CLI11's copyright and licence, compiled into rugo.
-include(${CMAKE_CURRENT_LIST_DIR}/Cli11Licence.cmake)
 set(debian ${PROJECT_SOURCE_DIR}/cmake/debian)
 configure_file(${debian}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

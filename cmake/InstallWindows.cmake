@@ -4,9 +4,6 @@
 # needs, with their licence texts.
 install(TARGETS rugo RUNTIME DESTINATION .)
 install(FILES ${RUGO_SAMPLE_WORD_FILE} DESTINATION .)
-# CLI11's copyright and licence, compiled into rugo.exe.
-include(${CMAKE_CURRENT_LIST_DIR}/Cli11Licence.cmake)
-install(FILES ${RUGO_CLI11_LICENSE_FILE} DESTINATION licenses/CLI11 RENAME LICENSE.txt)
 # The program's licence, and its readme as Notepad of a Russian Windows
 # reads it: Windows-1251 with CRLF line ends.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)

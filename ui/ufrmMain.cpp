@@ -8,6 +8,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/PhraseComposer.h"
+#include "engine/WordFileLocation.h"
 #include "ui/Application.h"
 #include "ui/AuthorSettings.h"
 #include "ui/ErrorBox.h"
@@ -110,7 +111,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
   appPath = wordFileDirectory_.empty() ? TApplication::ExecutableDirectory() : wordFileDirectory_;
-  iniFile = std::make_unique<rugo::TIniFile>(appPath + "rugo.ini");
+  iniFile = std::make_unique<rugo::TIniFile>(rugo::WordFileFor(appPath));
 
   if (!rugo::IsRegularFile(iniFile->FileName())) {
     ErrorBox(QStringLiteral("Ошибочка"), QStringLiteral("Не найден файл с матом")).exec();

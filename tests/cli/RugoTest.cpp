@@ -51,6 +51,8 @@ Outcome RunRugo(const std::vector<std::string>& args,
   command +=
       " >" + scratch.File("out") + " 2>" + scratch.File("err") + " </dev/null " + redirections;
   if (!wrapper.empty()) command = wrapper + " " + command;
+  // A configuration folder of its own, with no word file in it.
+  command = "export XDG_CONFIG_HOME=" + ShellQuoted(scratch.File("config")) + "; " + command;
   const int raw = std::system(command.c_str());
   Outcome outcome;
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -310,7 +312,7 @@ TEST(Rugo, FindsTheWordFileBesideItsRealExecutable) {
     EXPECT_EQ(lost.status, 2);
     EXPECT_EQ(lost.out, "");
     EXPECT_EQ(lost.err,
-              "rugo: cannot find rugo.ini beside rugo: the system does not say where rugo is, and "
+              "rugo: cannot tell where rugo.ini is: the system does not say where rugo is, and "
               "it is not in PATH; name a word file with --file\n");
   }
 #endif
@@ -322,6 +324,58 @@ TEST(Rugo, FindsTheWordFileBesideItsRealExecutable) {
       test::Utf8Of(test::PathOf(dir.File("app/rugo.ini")).make_preferred());
   EXPECT_EQ(missing.err,
             "rugo: cannot read word file '" + expected + "': No such file or directory\n");
+}
+
+// With no word file named: rugo.ini beside rugo when it is a file of its
+// own; else the user's own in the configuration folder when there is one;
+// else what a rugo.ini link beside rugo points to, as in an installed copy.
+// Messages name the file that was read.
+TEST(Rugo, FindsTheUsersOwnWordFileBeforeTheInstalledOne) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps the word file beside the program";
+#else
+  const TempDir dir;
+  std::filesystem::create_directories(dir.File("app"));
+  std::filesystem::create_directories(dir.File("etc"));
+  std::filesystem::create_directories(dir.File("config/rugoplet"));
+  std::filesystem::create_directories(dir.File("home/.config/rugoplet"));
+  const std::string copy = dir.File("app/rugo");
+  std::filesystem::copy_file(RUGO_EXECUTABLE, copy);
+  const auto named = [](const char* name) {
+    return "[config]\ncount=1\n[1]\nname=" + std::string(name) + "\n";
+  };
+  const std::string installed = dir.Write("etc/rugo.ini", named("installed"));
+  const std::string own = dir.Write("config/rugoplet/rugo.ini", named("own"));
+  dir.Write("home/.config/rugoplet/rugo.ini", named("home"));
+  const std::string inHome = "env -u XDG_CONFIG_HOME HOME=" + ShellQuoted(dir.File("home")) + " ";
+  const std::string config = inHome + "XDG_CONFIG_HOME=" + ShellQuoted(dir.File("config"));
+  const auto listed = [&](const std::string& environment) {
+    const Outcome run = RunRugo({"--list"}, copy, "", environment);
+    return run.out + run.err;
+  };
+
+  // A file of its own beside rugo comes first.
+  dir.Write("app/rugo.ini", named("beside"));
+  EXPECT_EQ(listed(config), "1\tbeside\t1\n");
+  // A link beside rugo comes after the user's own file.
+  std::filesystem::remove(dir.File("app/rugo.ini"));
+  std::filesystem::create_symlink(installed, dir.File("app/rugo.ini"));
+  EXPECT_EQ(listed(config), "1\town\t1\n");
+  // ~/.config when XDG_CONFIG_HOME is unset, empty or relative.
+  EXPECT_EQ(listed(inHome), "1\thome\t1\n");
+  EXPECT_EQ(listed(inHome + "XDG_CONFIG_HOME="), "1\thome\t1\n");
+  EXPECT_EQ(listed(inHome + "XDG_CONFIG_HOME=config"), "1\thome\t1\n");
+  // With none of the user's own, the link's file.
+  EXPECT_EQ(listed("env HOME=" + ShellQuoted(dir.File("nowhere")) +
+                   " XDG_CONFIG_HOME=" + ShellQuoted(dir.File("nowhere"))),
+            "1\tinstalled\t1\n");
+  // The user's own that cannot be read is named.
+  std::filesystem::remove(own);
+  std::filesystem::create_directory(own);
+  const Outcome unreadable = RunRugo({"--list"}, copy, "", config);
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_EQ(unreadable.err, "rugo: cannot read word file '" + own + "': Is a directory\n");
+#endif
 }
 
 // A word file in a folder named in Cyrillic, found beside rugo and by --file.
@@ -404,7 +458,7 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
   std::filesystem::create_directory(dir.File("folder.ini"));
   const std::string strange = dir.File("a\nb\x1b[2J'c.ini");
   const std::string strangeQuoted = "'" + dir.File("a'$'\\n''b'$'\\033''[2J'\\''c.ini'");
-  const std::string try_ = "Try 'rugo --help'.\n";
+  const std::string try_ = "Try 'rugo --help' for more information.\n";
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -469,19 +523,18 @@ TEST(Rugo, WrongUseSaysWhatIsWrongOnOneLine) {
       {{"--size=", "2"}, "rugo: --size '' is empty: give a decimal number\n" + try_},
       {{"--file=", "--list"},
        "rugo: --file '' is empty: give a path, or - for standard input\n" + try_},
-      {{"--count"}, "rugo: --count needs a value\n" + try_},
-      {{"--size", "1", "--size=2"}, "rugo: --size is given more than once\n" + try_},
-      {{"--list=0"}, "rugo: --list takes no value: '--list=0'\n" + try_},
-      {{"--version=1"}, "rugo: --version takes no value: '--version=1'\n" + try_},
-      {{"--bogus"}, "rugo: The following argument was not expected: --bogus\n" + try_},
-      // Named in the order typed.
-      {{"--siz", "2"}, "rugo: The following arguments were not expected: --siz 2\n" + try_},
-      {{"--list", "--bogus", "-x", "three"},
-       "rugo: The following arguments were not expected: --bogus -x three\n" + try_},
+      {{"--count"}, "rugo: option '--count' requires an argument\n" + try_},
+      {{"-s"}, "rugo: option requires an argument -- 's'\n" + try_},
+      {{"--list=0"}, "rugo: option '--list' doesn't allow an argument\n" + try_},
+      {{"--version=1"}, "rugo: option '--version' doesn't allow an argument\n" + try_},
+      {{"--bogus"}, "rugo: unrecognized option '--bogus'\n" + try_},
+      {{"--s", "2"}, "rugo: option '--s' is ambiguous; possibilities: '--seed' '--size'\n" + try_},
+      // The first wrong argument is named.
+      {{"--list", "--bogus", "-x", "three"}, "rugo: unrecognized option '--bogus'\n" + try_},
+      {{"-lx", "--bogus"}, "rugo: invalid option -- 'x'\n" + try_},
       {{"one", "two", "three"},
        "rugo: more than one word file named: 'one' 'two' 'three'\n" + try_},
-      {{"--bo\x1b[2Jgus"},
-       "rugo: The following argument was not expected: --bo\\033[2Jgus\n" + try_},
+      {{"--bo\x1b[2Jgus"}, "rugo: unrecognized option '--bo\\033[2Jgus'\n" + try_},
       {{"--list", "--check"}, "rugo: --list and --check cannot be used together\n" + try_},
       {{"--all", "--list"}, "rugo: --list and --all cannot be used together\n" + try_},
       {{"--check", "--seed", "1"}, "rugo: --seed cannot be used with --check\n" + try_},
@@ -714,6 +767,59 @@ TEST(Rugo, HelpAndVersion) {
   }
 }
 
+// In a Russian locale rugo speaks Russian, from its catalogue in the build
+// tree and the C library's for the system's reasons; numbers keep their
+// dot. The C locale, whatever LANGUAGE says, stays English.
+TEST(Rugo, SpeaksTheLanguageOfTheLocale) {
+#ifdef _WIN32
+  GTEST_SKIP() << "rugo.exe takes the display language of Windows";
+#else
+  if (std::system("locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'") != 0) {
+    GTEST_SKIP() << "no ru_RU.UTF-8 locale here (scripts/setup test makes it)";
+  }
+  const TempDir dir;
+  const std::string huge = dir.Write("huge.ini", SlotsOfFragments(64, "2"));
+  const std::string russian = "env -u LANGUAGE -u LC_MESSAGES LC_ALL= LANG=ru_RU.UTF-8";
+  const std::string tryRu = "По команде «rugo --help» можно получить дополнительную информацию.\n";
+  struct Case {
+    std::string environment;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {russian, {"--bogus"}, "rugo: нераспознанный параметр «--bogus»\n" + tryRu},
+      {russian, {"-n"}, "rugo: параметру требуется аргумент — «n»\n" + tryRu},
+      {russian, {"--size", "x"}, "rugo: --size 'x' — не десятичное число\n" + tryRu},
+      {russian,
+       {"-f", "/nonexistent"},
+       "rugo: не удаётся прочитать файл с матом '/nonexistent': Нет такого файла или каталога\n"},
+      {russian,
+       {"--all", "-f", huge},
+       "rugo: у размера 1 фраз: 1.8e19, это больше, чем может вывести --all\n"},
+      // LC_MESSAGES and LC_CTYPE (the characters it may write) are enough.
+      {"env -u LANGUAGE LANG=C LC_ALL= LC_MESSAGES=ru_RU.UTF-8 LC_CTYPE=ru_RU.UTF-8",
+       {"--all", "-f", huge},
+       "rugo: у размера 1 фраз: 1.8e19, это больше, чем может вывести --all\n"},
+      {"env LANG=C LC_ALL= LANGUAGE=ru",
+       {"--bogus"},
+       "rugo: unrecognized option '--bogus'\nTry 'rugo --help' for more information.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment + " " + c.args.front());
+    const Outcome run = RunRugo(c.args, RUGO_EXECUTABLE, "", c.environment);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+  }
+  const Outcome help = RunRugo({"--help"}, RUGO_EXECUTABLE, "", russian);
+  EXPECT_TRUE(help.out.starts_with("Использование: rugo [ПАРАМЕТР]... [ФАЙЛ]\n")) << help.out;
+  EXPECT_TRUE(help.out.ends_with("\nФормат файла с матом описан в rugo(1).\n")) << help.out;
+  // LC_NUMERIC is not taken: the decimal point stays a dot.
+  const Outcome list =
+      RunRugo({"--list", "-f", huge}, RUGO_EXECUTABLE, "", "env LC_ALL=ru_RU.UTF-8");
+  EXPECT_EQ(list.out, "1\tn\t1.8e19\n");
+#endif
+}
+
 TEST(Rugo, OutputThatCannotBeWrittenIsAnError) {
 #ifdef _WIN32
   GTEST_SKIP() << kNeedsPosixShell;
@@ -729,12 +835,17 @@ TEST(Rugo, OutputThatCannotBeWrittenIsAnError) {
       {"--all", "--file", file},
       {"--check", "--file", problems},
   };
-  for (const char* output : {">/dev/full", ">&-"}) {
+  // The reason as the system gives it.
+  const std::pair<const char*, const char*> outputs[] = {
+      {">/dev/full", "rugo: write error: No space left on device\n"},
+      {">&-", "rugo: write error: Bad file descriptor\n"},
+  };
+  for (const auto& [output, said] : outputs) {
     for (const auto& args : runs) {
       SCOPED_TRACE(std::string(output) + " " + args.front());
       const Outcome run = RunRugo(args, RUGO_EXECUTABLE, output);
       EXPECT_EQ(run.status, 2);
-      EXPECT_EQ(run.err, "rugo: cannot write to standard output\n");
+      EXPECT_EQ(run.err, said);
     }
   }
 }

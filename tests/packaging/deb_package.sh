@@ -88,10 +88,9 @@ check "bash completion for rugo" test -f "$root/usr/share/bash-completion/comple
 check "manual page rugoplet(1)" test -f "$root/usr/share/man/man1/rugoplet.1.gz"
 copyright=$root/usr/share/doc/rugoplet/copyright
 check "copyright file with the project's licence" grep -qx "License: MIT" "$copyright"
-check "copyright file with CLI11's copyright" grep -q "Copyright .*University of Cincinnati" "$copyright"
-check "copyright file with CLI11's licence" grep -qx "License: BSD-3-clause" "$copyright"
-check "copyright file with the BSD licence's text" \
-  grep -q "Redistributions in binary form must reproduce the above copyright" "$copyright"
+check "copyright file with no licence but the project's" \
+  test "$(grep -c '^License:' "$copyright")" -eq 2
+check "rugo's Russian messages" test -s "$root/usr/share/locale/ru/LC_MESSAGES/rugo.mo"
 changelog_version() {
   gzip -dc "$root/usr/share/doc/rugoplet/changelog.gz" >"$work/changelog"
   dpkg-parsechangelog -l "$work/changelog" -S Version

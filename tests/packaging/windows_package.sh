@@ -47,14 +47,13 @@ for words in "Ругоплет" "18" "rugo.ini" "rugo.exe --check"; do
   check "readme.txt speaks of '$words'" grep -qF -- "$words" <<<"$readme_text"
 done
 for licence in Qt/LGPL-3.0-only.txt Qt/GPL-3.0-only.txt Qt/3rdparty/harfbuzz-ng/COPYING \
-  MinGW/gcc-runtime.txt MinGW/mingw-w64-runtime.txt MinGW/GPL-3.txt CLI11/LICENSE.txt; do
+  MinGW/gcc-runtime.txt MinGW/mingw-w64-runtime.txt MinGW/GPL-3.txt; do
   check "licence text licenses/$licence" test -s "$app/licenses/$licence"
 done
 check "the run-time licence carries its exception" \
   grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$app/licenses/MinGW/gcc-runtime.txt"
-check "CLI11's copyright and licence" bash -c 'grep -q "^Copyright .*University of Cincinnati" "$1" &&
-  grep -q "Redistributions in binary form must reproduce the above copyright" "$1"' _ \
-  "$app/licenses/CLI11/LICENSE.txt"
+check "licences of Qt and MinGW alone" bash -c 'test -z "$(ls "$1" | grep -vx "Qt\|MinGW")"' _ \
+  "$app/licenses"
 others=$(cd "$app" && find . -type f ! -path './licenses/*' ! -iname '*.exe' ! -iname '*.dll' \
   ! -name rugo.ini ! -name LICENSE ! -name readme.txt ! -path './translations/*')
 check "nothing else in the folder: ${others:-nothing}" test -z "$others"

@@ -92,6 +92,8 @@ int Run(const std::string& executable, const std::vector<std::string>& args, con
   std::string command = ShellQuoted(executable);
   for (const auto& arg : args) command += " " + ShellQuoted(arg);
   command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
+  // A configuration folder of its own, with no word file in it.
+  command = "XDG_CONFIG_HOME=" + ShellQuoted(out + ".config") + " " + command;
   const int raw = std::system(command.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
