@@ -25,11 +25,12 @@ test: build
 test-windows:
 	@scripts/test-windows
 
-# The program alone, optimised, started beside the sample word file.
+# The program and rugo, optimised, each beside the sample word file; the
+# program is started, and where rugo is is said.
 run:
 	@scripts/setup run
 	cmake --preset release
-	cmake --build --preset release --target rugoplet
+	cmake --build --preset release --target rugoplet rugo
 	@scripts/run
 
 # Each fuzz target for FUZZ_SECONDS seconds.
