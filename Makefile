@@ -44,10 +44,10 @@ bench:
 	cmake --build --preset bench
 	scripts/bench
 
-# A Debian package of the optimised build, in build-release/.
+# The Debian package, made by dpkg-buildpackage from debian/: the .deb, its
+# -dbgsym package, the .changes and the .buildinfo, in build-package/.
 package: setup
-	cmake --preset release
-	cmake --build --preset release --target package
+	scripts/build-package build-package
 
 # The Windows program as a folder and a zip of the optimised build, in
 # build-windows64-release/; Qt for Windows is built first when this machine
@@ -59,4 +59,4 @@ windows:
 	cmake --build --preset windows64-release --target windows_zip
 
 clean:
-	rm -rf build build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32
+	rm -rf build build-package build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32
