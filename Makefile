@@ -1,5 +1,5 @@
 # The commands of the README. Everything else is CMake's.
-.PHONY: setup build test test-windows run fuzz bench package windows clean
+.PHONY: setup build test test-windows run fuzz bench package reproducible windows clean
 
 FUZZ_SECONDS ?= 60
 
@@ -49,6 +49,11 @@ bench:
 package: setup
 	scripts/build-package build-package
 
+# Whether two clones of the last commit, in other folders and at other
+# times, give the same package byte for byte (in build-reproducible/).
+reproducible: setup
+	scripts/check-reproducible build-reproducible
+
 # The Windows program as a folder and a zip of the optimised build, in
 # build-windows64-release/; Qt for Windows is built first when this machine
 # has none yet.
@@ -59,4 +64,4 @@ windows:
 	cmake --build --preset windows64-release --target windows_zip
 
 clean:
-	rm -rf build build-package build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32
+	rm -rf build build-package build-reproducible build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32
