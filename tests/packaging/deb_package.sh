@@ -17,7 +17,14 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../support/checks.sh"
 
 out=$work/out
-DEB_BUILD_OPTIONS=parallel=4 "$source_dir/scripts/build-package" "$out" >"$work/build.log" 2>&1 ||
+mkdir "$work/home"
+# The build as the sources have it: none of the caller's Debian build
+# settings (DEB_BUILD_OPTIONS, DEB_CXXFLAGS_APPEND, SOURCE_DATE_EPOCH, ...)
+# and no user configuration of dpkg's tools.
+build_env=(env -u SOURCE_DATE_EPOCH)
+for variable in $(compgen -e | grep '^DEB_'); do build_env+=(-u "$variable"); done
+"${build_env[@]}" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" DEB_BUILD_OPTIONS=parallel=4 \
+  "$source_dir/scripts/build-package" "$out" >"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; echo "FAIL: building the package"; exit 1; }
 changelog=$source_dir/debian/changelog
 version=$(dpkg-parsechangelog -l "$changelog" -S Version)
@@ -37,9 +44,11 @@ check "the package's time stamps are the latest changelog entry's ($entry_time)"
   test "$(TZ=UTC file_times "$deb")" = "$entry_time"
 
 # lintian's word on the package and on the .changes, every tag but the
-# informational ones.
+# informational ones; Debian's profile, no configuration of the machine's or
+# the user's.
+lintian=(lintian --no-cfg --profile debian)
 lintian_clean() {
-  lintian --pedantic --fail-on error,warning,pedantic "$1" 2>&1 |
+  "${lintian[@]}" --pedantic --fail-on error,warning,pedantic "$1" 2>&1 |
     grep -v '^running with root privileges' >"$work/lintian.log"
   local status=${PIPESTATUS[0]}
   cat "$work/lintian.log"
@@ -49,7 +58,7 @@ check "lintian --pedantic reports nothing on the package" lintian_clean "$deb"
 check "lintian --pedantic reports nothing on the .changes" lintian_clean "$changes"
 # The informational tags too: none about hardening, which debian/rules asks
 # for in full.
-lintian --pedantic -I -E "$deb" >"$work/lintian-all.log" 2>&1
+"${lintian[@]}" --pedantic -I -E "$deb" >"$work/lintian-all.log" 2>&1
 check "lintian -I reports no hardening tag" bash -c '! grep hardening "$1"' _ "$work/lintian-all.log"
 
 dpkg-deb -x "$deb" "$work/root"
@@ -65,6 +74,12 @@ for program in rugo rugoplet; do
     test -n "$id" -a -s "$work/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
 done
 
+for program in rugo rugoplet; do
+  binary=$root/usr/lib/rugoplet/$program
+  check "$program has read-only relocations and immediate binding" \
+    bash -c 'readelf -lW "$1" | grep -q GNU_RELRO && readelf -dW "$1" | grep -q "FLAGS.* NOW"' _ "$binary"
+  check "$program has the stack protector" bash -c 'readelf --dyn-syms -W "$1" | grep -q __stack_chk_fail' _ "$binary"
+done
 check "rugo --version from the package" test "$("$root/usr/games/rugo" --version | sed -n 1p)" = "rugo $version"
 check "the word file is a configuration file" test "$(dpkg-deb -I "$deb" conffiles)" = /etc/rugoplet/rugo.ini
 check "the word file is the sample as kept, UTF-8 with LF line ends" \
@@ -143,7 +158,6 @@ check "Qt's Russian translation recommended" test "$(dpkg-deb -f "$deb" Recommen
 # fails instead of waiting; --force-confdef then takes dpkg's default answer.
 own_dpkg_settings=(--no-force-confold --no-force-confnew --no-force-confdef --no-force-confmiss
   --no-force-confask --path-include='*')
-mkdir "$work/home"
 sandbox_dpkg() {
   local sandbox=$1
   shift
