@@ -312,6 +312,11 @@ maintainer_script() {
   env DPKG_ROOT="$sandbox" DPKG_ADMINDIR="$sandbox/var/lib/dpkg" DPKG_MAINTSCRIPT_PACKAGE=rugoplet \
     sh "$@"
 }
+# The files of the word files' folders in SANDBOX, with their checksums and
+# times.
+word_files() {
+  (cd "$1" && find etc usr/lib/rugoplet -type f -printf '%p %T@ ' -exec md5sum {} \; 2>/dev/null | sort)
+}
 abort_cases=(
   "only the earlier layout's changed|old edit-old:own:2000000000"
   "both changed, the earlier layout's last|install edit-etc:own-etc:1900000000 remove old edit-old:own:2000000000"
@@ -321,14 +326,14 @@ for row in "${abort_cases[@]}"; do
   IFS='|' read -r name steps <<<"$row"
   sandbox=$work/abort-$((n += 1))
   check "preinst and postrm, $name: the steps before them" run_steps "$sandbox" "$steps"
-  before=$(cd "$sandbox" && find etc usr/lib/rugoplet -type f -exec md5sum {} + 2>/dev/null | sort)
+  before=$(word_files "$sandbox")
   check "preinst upgrade, $name" maintainer_script "$sandbox" "$work/control/preinst" upgrade 1.0.0.0
   check "preinst upgrade, $name: changes the files" \
-    test "$(cd "$sandbox" && find etc usr/lib/rugoplet -type f -exec md5sum {} + 2>/dev/null | sort)" != "$before"
+    test "$(word_files "$sandbox")" != "$before"
   check "postrm abort-upgrade, $name" \
     maintainer_script "$sandbox" "$work/control/postrm" abort-upgrade 1.1.0.0
   check "postrm abort-upgrade, $name: the files as they were" \
-    test "$(cd "$sandbox" && find etc usr/lib/rugoplet -type f -exec md5sum {} + 2>/dev/null | sort)" = "$before"
+    test "$(word_files "$sandbox")" = "$before"
 done
 
 checks_done
