@@ -300,6 +300,8 @@ for row in "${old_layout_cases[@]}"; do
   check "dpkg -i again after the upgrade, $name" sandbox_dpkg "$sandbox" -i "$deb"
   check "dpkg -i again after the upgrade, $name: the word file" \
     cmp -s "$sandbox/etc/rugoplet/rugo.ini" "$(case_file "$kept")"
+  check "dpkg --purge after the upgrade, $name" sandbox_dpkg "$sandbox" --purge rugoplet
+  check "dpkg --purge after the upgrade, $name: no word file left" test ! -e "$sandbox/etc/rugoplet"
 done
 
 # An upgrade from the earlier layout that fails after preinst: postrm
