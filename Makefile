@@ -1,5 +1,5 @@
 # The commands of the README. Everything else is CMake's.
-.PHONY: setup build test test-windows run fuzz bench package windows clean
+.PHONY: setup build test test-windows run fuzz bench package reproducible windows clean
 
 FUZZ_SECONDS ?= 60
 
@@ -47,10 +47,15 @@ bench:
 	cmake --build --preset bench
 	scripts/bench
 
-# A Debian package of the optimised build, in build-release/.
+# The Debian package, made by dpkg-buildpackage from debian/: the .deb, its
+# -dbgsym package, the .changes and the .buildinfo, in build-package/.
 package: setup
-	cmake --preset release
-	cmake --build --preset release --target package
+	scripts/build-package build-package
+
+# Whether two clones of the last commit, in other folders and at other
+# times, give the same package byte for byte (in build-reproducible/).
+reproducible: setup
+	scripts/check-reproducible build-reproducible
 
 # The Windows program as a folder and a zip of the optimised build, in
 # build-windows64-release/; Qt for Windows is built first when this machine
@@ -62,4 +67,4 @@ windows:
 	cmake --build --preset windows64-release --target windows_zip
 
 clean:
-	rm -rf build build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32
+	rm -rf build build-package build-reproducible build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32

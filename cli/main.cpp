@@ -16,6 +16,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExecutableFolder.h"
 #include "cli/FreshSeed.h"
+#include "cli/LinkedFile.h"
 #include "cli/Messages.h"
 #include "cli/Quoting.h"
 #include "cli/SizePicks.h"
@@ -97,6 +98,17 @@ std::string ProgramFolder(const char* argv0, std::string& whyNot) {
   if (folder.empty()) return {};
   const std::u8string text = (folder / u8"").u8string();
   return std::string(text.begin(), text.end());
+}
+
+// The word file that rugo reads when none is named, for a rugo in `folder`
+// (as ProgramFolder gives it); named by the file it links to when it is a
+// link (the package's is one, to the /etc/rugoplet/rugo.ini that the user
+// edits).
+std::string DefaultWordFile(const std::string& folder) {
+  const std::string found = rugo::WordFileFor(folder);
+  const std::u8string name =
+      rugo::LinkedFile(std::filesystem::path(std::u8string(found.begin(), found.end()))).u8string();
+  return std::string(name.begin(), name.end());
 }
 
 // Standard output failed: says why, as the system gave it (`error`, an
@@ -252,7 +264,7 @@ int Carry(const rugo::Request& request, const char* argv0) {
             rugo::Tr("cannot tell where rugo.ini is: %s; name a word file with --file"),
             {rugo::Tr(why.c_str())}));
       }
-      name.path = rugo::WordFileFor(folder);
+      name.path = DefaultWordFile(folder);
     }
   }
   try {
