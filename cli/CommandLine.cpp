@@ -35,7 +35,9 @@ std::string LongName(int code) {
 }
 
 // What getopt_long refused, as GNU tools say it. `arg` is the argument it
-// was reading, `code` its optopt.
+// was reading, `code` its optopt, `missingValue` whether it said so (glibc
+// says so only for a missing value; MinGW-w64's also for a value given to an
+// option that takes none).
 std::string Refusal(bool missingValue, const std::string& arg, int code) {
   if (!arg.starts_with("--")) {
     const std::string letter = WithoutControls(std::string(1, static_cast<char>(code)));
@@ -43,8 +45,12 @@ std::string Refusal(bool missingValue, const std::string& arg, int code) {
         missingValue ? Tr("option requires an argument -- '%s'") : Tr("invalid option -- '%s'"),
         {letter});
   }
-  if (missingValue) return Filled(Tr("option '%s' requires an argument"), {LongName(code)});
-  if (code != 0) return Filled(Tr("option '%s' doesn't allow an argument"), {LongName(code)});
+  for (const option& o : kLongOptions) {
+    if (code == 0 || o.val != code) continue;
+    return Filled(o.has_arg == no_argument ? Tr("option '%s' doesn't allow an argument")
+                                           : Tr("option '%s' requires an argument"),
+                  {LongName(code)});
+  }
   // An unknown name, or the start of more than one.
   const std::string typed = arg.substr(2, arg.find('=') - 2);
   std::string matches;
@@ -121,6 +127,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& typed) {
   std::vector<std::string> args{"rugo"};
   args.insert(args.end(), typed.begin(), typed.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(args.size());

@@ -63,6 +63,22 @@ void Warn(const std::string& message) {
     rugo::TrLater("File too large for memory"),
 };
 
+// The C library's reasons for the errors that the engine and rugo report.
+// glibc says them in the locale's language itself; rugo.exe's C library
+// speaks English only, and takes them from the catalogue.
+[[maybe_unused]] constexpr const char* kLibraryReasons[] = {
+    rugo::TrLater("No such file or directory"),
+    rugo::TrLater("Permission denied"),
+    rugo::TrLater("Is a directory"),
+    rugo::TrLater("Cannot allocate memory"),
+    rugo::TrLater("Too many open files"),
+    rugo::TrLater("Input/output error"),
+    rugo::TrLater("Bad file descriptor"),
+    rugo::TrLater("No space left on device"),
+    rugo::TrLater("Broken pipe"),
+    rugo::TrLater("Invalid argument"),
+};
+
 // The word file named on the command line, or found beside rugo.
 struct WordFileName {
   std::string path;  // empty for standard input
@@ -115,7 +131,7 @@ std::string DefaultWordFile(const std::string& folder) {
 // errno value, 0 when unknown).
 int WriteError(int error) {
   if (error == 0) return Fail(rugo::Tr("write error"));
-  return Fail(rugo::Filled(rugo::Tr("write error: %s"), {std::strerror(error)}));
+  return Fail(rugo::Filled(rugo::Tr("write error: %s"), {rugo::Tr(std::strerror(error))}));
 }
 
 // Flushes standard output; `error` as for WriteError when it failed before.

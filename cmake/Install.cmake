@@ -46,6 +46,11 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/cli/rugo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # rugo's messages in Russian.
 install(FILES ${RUGO_RUSSIAN_MO} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/ru/LC_MESSAGES)
+# The manuals in Russian, for man in a Russian locale.
+install(FILES ${PROJECT_BINARY_DIR}/man/ru/rugo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
+if(RUGO_BUILD_UI)
+  install(FILES ${PROJECT_BINARY_DIR}/man/ru/rugoplet.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
+endif()
 foreach(program IN LISTS linked)
   rugo_install_link("\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}"
                     "${appdir}/${program}")

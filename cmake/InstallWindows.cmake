@@ -15,6 +15,18 @@ add_custom_command(OUTPUT ${rugo_readme}
   VERBATIM)
 add_custom_target(windows_readme DEPENDS ${rugo_readme})
 install(FILES ${rugo_readme} DESTINATION .)
+# rugo.exe's manual, which its help names: the Russian rugo(1) as text, in
+# Windows-1251 with CRLF line ends like the readme.
+find_program(RUGO_GROFF groff NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(rugo_manual ${PROJECT_BINARY_DIR}/rugo.txt)
+add_custom_command(OUTPUT ${rugo_manual}
+  COMMAND sh -c "GROFF_NO_SGR=1 \"$1\" -k -mandoc -Tutf8 -rLL=78n -rHY=0 -P-cbou \"$2\" >\"$3.utf8\" && cat -s \"$3.utf8\" | iconv -f UTF-8 -t WINDOWS-1251 >\"$3.1251\" && sed 's/$/\\r/' \"$3.1251\" >\"$3\" && rm \"$3.utf8\" \"$3.1251\""
+          sh ${RUGO_GROFF} ${PROJECT_BINARY_DIR}/man/ru/rugo.1 ${rugo_manual}
+  DEPENDS ${PROJECT_BINARY_DIR}/man/ru/rugo.1
+  VERBATIM)
+add_custom_target(windows_manual DEPENDS ${rugo_manual})
+add_dependencies(windows_manual russian_manuals)
+install(FILES ${rugo_manual} DESTINATION .)
 if(RUGO_BUILD_UI)
   install(TARGETS rugoplet RUNTIME DESTINATION .)
   # The DLLs of Qt and of the compiler's run-time that the program and its
@@ -68,7 +80,7 @@ add_custom_target(windows_zip
   BYPRODUCTS ${RUGO_WINDOWS_ZIP}
   COMMENT "Packing ${RUGO_WINDOWS_PACKAGE}.zip"
   VERBATIM)
-add_dependencies(windows_zip rugo windows_readme)
+add_dependencies(windows_zip rugo windows_readme windows_manual)
 if(RUGO_BUILD_UI)
   add_dependencies(windows_zip rugoplet)
 endif()

@@ -129,7 +129,14 @@ TEST(CommandLine, HelpAndVersionTexts) {
   ASSERT_TRUE(help.request);
   const std::string& text = help.request->text;
   EXPECT_TRUE(text.starts_with("Usage: rugo [OPTION]... [FILE]\n")) << text;
+#ifdef _WIN32
+  // The zip carries the manual as a text file.
+  EXPECT_TRUE(
+      text.ends_with("\nThe word file's format is described in rugo.txt beside rugo.exe.\n"))
+      << text;
+#else
   EXPECT_TRUE(text.ends_with("\nThe word file's format is described in rugo(1).\n")) << text;
+#endif
   // Every line fits a terminal of 80 columns.
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -787,7 +787,13 @@ TEST(Rugo, HelpAndVersion) {
     for (const char* line :
          {"\n  -f, --file=FILE ", "\n  -s, --size=K ", "\n  -n, --count=N ", "\n      --seed=S ",
           "\n  -l, --list ", "\n  -a, --all ", "\n  -c, --check ", "\n  -h, --help ",
-          "\n      --version ", "\nExit status:\n 0 ", "\n 1 ", "\n 2 ", "rugo(1)"}) {
+          "\n      --version ", "\nExit status:\n 0 ", "\n 1 ", "\n 2 ",
+#ifdef _WIN32
+          "in rugo.txt beside rugo.exe.\n"
+#else
+          "in rugo(1).\n"
+#endif
+         }) {
       EXPECT_NE(help.out.find(line), std::string::npos) << line;
     }
   }

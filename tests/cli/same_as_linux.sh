@@ -3,7 +3,9 @@
 # same size list, and the same phrases of a seed in every size. Then a copy
 # of rugo.exe and the word file in a folder named in Cyrillic: the word file
 # is found beside the executable, by --file and as the operand, and a missing
-# one is named in the error as it was given.
+# one is named in the error as it was given. Last, rugo.exe with a Russian
+# display language (Wine 8 takes it from LC_MESSAGES): Russian as the
+# Linux rugo's in ru_RU.UTF-8, the reasons of the system included.
 # Usage: same_as_linux.sh LINUX_RUGO SAMPLE_WORD_FILE WINE_RUN PREFIX RUGO_EXE
 set -euo pipefail
 linux=$1 sample=$2 wine_run=$3 prefix=$4 exe=$5
@@ -66,4 +68,32 @@ if ((status != 2)); then
   echo "FAILED: a missing word file gives status $status, not 2"
   failed=1
 fi
+
+# Runs ARGS... of both rugos in Russian and compares their standard error
+# (and output, for --version): WHAT ARGS...
+russian() {
+  local what=$1
+  shift
+  LC_ALL=ru_RU.UTF-8 "$linux" "$@" >"$work/ru.linux" 2>&1 || true
+  LC_ALL=ru_RU.UTF-8 windows "$exe" "$@" >"$work/ru.windows" 2>&1 || true
+  same "in Russian: $what" "$work/ru.linux" "$work/ru.windows"
+}
+russian "an unknown option" --bogus
+russian "an ambiguous option" --s 2
+russian "a value that is no number" -n x
+russian "two word files" a.ini b.ini
+russian "--version" --version
+status=0
+LC_ALL=ru_RU.UTF-8 windows "$exe" --file "$missing" >/dev/null 2>"$work/missing.got" || status=$?
+printf "rugo: не удаётся прочитать файл с матом '%s': Нет такого файла или каталога\n" "$missing" \
+  >"$work/missing.expected"
+same "in Russian: a missing word file" "$work/missing.expected" "$work/missing.got"
+LC_ALL=ru_RU.UTF-8 windows "$exe" --help >"$work/help.got"
+{
+  echo "Использование: rugo [ПАРАМЕТР]... [ФАЙЛ]"
+  echo "Формат файла с матом описан в rugo.txt рядом с rugo.exe."
+} >"$work/help.expected"
+sed -n '1p;$p' "$work/help.got" >"$work/help.ends"
+sed 's/$/\r/' "$work/help.expected" | cmp -s - "$work/help.ends" && echo "ok: --help in Russian" ||
+  { echo "FAILED: --help in Russian"; cat "$work/help.got"; failed=1; }
 exit "$failed"

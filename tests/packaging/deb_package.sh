@@ -13,6 +13,8 @@
 set -uo pipefail
 source_dir=$(cd "$1" && pwd)
 work=$(mktemp -d)
+# Programs started here read no word file of the user's.
+export XDG_CONFIG_HOME="$work/config"
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../support/checks.sh"
 
@@ -81,6 +83,9 @@ for program in rugo rugoplet; do
   check "$program has the stack protector" bash -c 'readelf --dyn-syms -W "$1" | grep -q __stack_chk_fail' _ "$binary"
 done
 check "rugo --version from the package" test "$("$root/usr/games/rugo" --version | sed -n 1p)" = "rugo $version"
+check "rugo speaks Russian from the package's catalogue" \
+  bash -c 'LC_ALL=ru_RU.UTF-8 "$1" --bogus 2>&1 | grep -qx "rugo: нераспознанный параметр «--bogus»"' _ \
+  "$root/usr/games/rugo"
 check "the word file is a configuration file" test "$(dpkg-deb -I "$deb" conffiles)" = /etc/rugoplet/rugo.ini
 check "the word file is the sample as kept, UTF-8 with LF line ends" \
   cmp -s "$word_file" "$source_dir/data/rugo.ini"
@@ -133,6 +138,10 @@ check "copyright file with the project's copyright" \
 check "copyright file with no licence of CLI11's" bash -c '! grep -qi "CLI11\|BSD" "$1"' _ "$copyright"
 check "copyright file with the metainfo's licence" grep -qx "License: CC0-1.0" "$copyright"
 check "rugo's Russian messages" test -s "$root/usr/share/locale/ru/LC_MESSAGES/rugo.mo"
+for page in rugo rugoplet; do
+  check "manual page $page(1) in Russian" \
+    bash -c 'gzip -dc "$1" | grep -q "^\.SH ОПИСАНИЕ"' _ "$root/usr/share/man/ru/man1/$page.1.gz"
+done
 changelog_version() {
   gzip -dc "$root/usr/share/doc/rugoplet/changelog.gz" >"$work/changelog"
   dpkg-parsechangelog -l "$work/changelog" -S Version

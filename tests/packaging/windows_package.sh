@@ -46,6 +46,16 @@ readme_text=$(iconv -f WINDOWS-1251 -t UTF-8 "$readme" 2>/dev/null | tr -d '\r')
 for words in "Ругоплет" "18" "rugo.ini" "rugo.exe --check"; do
   check "readme.txt speaks of '$words'" grep -qF -- "$words" <<<"$readme_text"
 done
+manual="$app/rugo.txt"
+check "rugo.txt is Windows-1251 text" iconv -f WINDOWS-1251 -t UTF-8 -o /dev/null "$manual"
+check "every line of rugo.txt ends with CRLF" \
+  test "$(grep -c $'\r$' "$manual")" -eq "$(wc -l <"$manual")" -a -s "$manual"
+manual_text=$(iconv -f WINDOWS-1251 -t UTF-8 "$manual" 2>/dev/null | tr -d '\r')
+for words in "RUGO(1)" "ПАРАМЕТРЫ" "--check" "rugo.ini"; do
+  check "rugo.txt speaks of '$words'" grep -qF -- "$words" <<<"$manual_text"
+done
+check "rugo.txt is plain text, with no overstrikes or escapes" \
+  bash -c '! grep -q "$(printf "[\b\033]")" "$1"' _ "$manual"
 for licence in Qt/LGPL-3.0-only.txt Qt/GPL-3.0-only.txt Qt/3rdparty/harfbuzz-ng/COPYING \
   MinGW/gcc-runtime.txt MinGW/mingw-w64-runtime.txt MinGW/GPL-3.txt; do
   check "licence text licenses/$licence" test -s "$app/licenses/$licence"
@@ -55,7 +65,7 @@ check "the run-time licence carries its exception" \
 check "licences of Qt and MinGW alone" bash -c 'test -z "$(ls "$1" | grep -vx "Qt\|MinGW")"' _ \
   "$app/licenses"
 others=$(cd "$app" && find . -type f ! -path './licenses/*' ! -iname '*.exe' ! -iname '*.dll' \
-  ! -name rugo.ini ! -name LICENSE ! -name readme.txt ! -path './translations/*')
+  ! -name rugo.ini ! -name LICENSE ! -name readme.txt ! -name rugo.txt ! -path './translations/*')
 check "nothing else in the folder: ${others:-nothing}" test -z "$others"
 
 # Windows' own DLLs, as Wine provides them.
