@@ -11,7 +11,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/IniFile.h"
-#include "engine/WordFileDocument.h"
+#include "engine/WordFileInMemory.h"
 #include "fuzz/ReferenceReader.h"
 
 namespace {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes = input.ConsumeRandomLengthString(1 << 20);
   std::vector<std::pair<std::string, std::string>> asked;
   {
-    const rugo::WordFileDocument names(bytes);
+    const rugo::WordFileInMemory names(bytes);
     const auto candidates = rugo::fuzz::NamesIn(names.Text());
     auto pick = [&]() -> std::string {
       if (candidates.empty() || input.ConsumeBool()) return input.ConsumeRandomLengthString(12);
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A clock a minute ahead makes the file just written count as settled, so
   // it is parsed once, as an unchanged word file is.
   const rugo::TIniFile file(ScratchFile(), [] { return rugo::NowNs() + 60'000'000'000; });
-  const rugo::WordFileDocument document(std::move(bytes));
+  const rugo::WordFileInMemory document(std::move(bytes));
 
   for (const auto& [section, key] : asked) {
     const auto found = document.Find(section, key);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/WordFileCheck.h"
-#include "engine/WordFileDocument.h"
+#include "engine/WordFileInMemory.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -398,7 +398,7 @@ TEST(WordFileCheck, AssumesWhatTheReaderReturns) {
   std::size_t assumptions = 0;
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
-    const WordFileDocument reader(bytes);
+    const WordFileInMemory reader(bytes);
     CheckWordFile(
         FileBytes(bytes), [](const Finding&) {},
         [&](std::string_view section, std::string_view key,

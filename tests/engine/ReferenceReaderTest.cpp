@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/WordFileDocument.h"
+#include "engine/WordFileInMemory.h"
 #include "fuzz/ReferenceReader.h"
 
 namespace rugo {
@@ -107,7 +107,7 @@ TEST(ReferenceReader, EngineAgreesOnFirstAndLaterLookUpsInAnyOrder) {
   for (int file = 0; file < 300; ++file) {
     SCOPED_TRACE(file);
     const std::string text = WordFile(random, file % 25 == 0);
-    const WordFileDocument document{std::string_view(text)};
+    const WordFileInMemory document{std::string_view(text)};
     std::shuffle(asked.begin(), asked.end(), random);
     std::vector<std::optional<std::string>> expected;
     expected.reserve(asked.size());
