@@ -169,6 +169,22 @@ TEST(Freshness, FileThatKeepsChangingWhileItIsReadGivesDefaults) {
   EXPECT_EQ(ini.ReadString("s", "k", "default"), wroteSecond ? "other" : "first");
 }
 
+// A file rewritten while it is read, its stamp then moved: with the clock
+// far ahead of the file's times, only the stamp tells that the bytes read
+// may be the old ones, and the read is made again.
+TEST(Freshness, FileRewrittenWhileItIsReadIsReadAgainWithTheClockAhead) {
+  const TempDir dir;
+  const std::string path = dir.Write("rugo.ini", "[s]\nk=old\n");
+  bool rewrite = true;
+  const TIniFile ini(path, Ahead(10 * kSecondNs), [&] {
+    if (!rewrite) return;
+    rewrite = false;
+    dir.Write("rugo.ini", "[s]\nk=new\n");
+  });
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "new");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "new");
+}
+
 // A press takes its whole phrase from the version of the file it took at its
 // start, whatever happens to the file meanwhile, and reads the file once for
 // it; a version still held keeps its answers when the file is read again.
