@@ -13,13 +13,13 @@ using Index = std::vector<std::uint32_t>::iterator;
 using ConstIndex = std::vector<std::uint32_t>::const_iterator;
 
 // Orders the entries in [begin, end), numbers of named things given in
-// file order, by `compare` (three-way, of two entries' names), and makes
-// every entry of one name the least of them: the one that occurs first in
-// the file. The first occurrence of a name wins here, as each look-up is
-// made, and nowhere else.
+// file order, by `compare` (three-way, of two entries' names), those of one
+// name kept in file order, and makes every entry of one name the least of
+// them: the one that occurs first in the file. The first occurrence of a
+// name wins here, as each look-up is made, and nowhere else.
 template <class Compare>
 void IndexByName(Index begin, Index end, const Compare& compare) {
-  std::sort(begin, end, [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
+  std::stable_sort(begin, end, [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
   for (Index run = begin; run != end;) {
     Index next = run + 1;
     std::uint32_t first = *run;
