@@ -338,5 +338,25 @@ TEST(WordFileTable, KeysOfALargeSectionAreTheFirstOfTheirNames) {
   }
 }
 
+// Offsets past 4 GB, as a text that large has them, are held by their low
+// 32 bits and the places where the high bits step up, one step or several.
+TEST(WordFileTable, OffsetsPastFourGigabytesAreHeldWhole) {
+  if (sizeof(std::size_t) < 8) GTEST_SKIP() << "a 32-bit address space holds no text past 4 GB";
+  const std::vector<std::uint64_t> offsets = {0,
+                                              7,
+                                              0xFFFFFFFF,
+                                              1ull << 32,
+                                              (1ull << 32) + 5,
+                                              (1ull << 32) + 5,
+                                              (3ull << 32) + 1,
+                                              (40ull << 32) + 0xFFFFFFFF};
+  RisingOffsets held;
+  for (const std::uint64_t offset : offsets) held.Add(static_cast<std::size_t>(offset));
+  ASSERT_EQ(held.Size(), offsets.size());
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    EXPECT_EQ(static_cast<std::uint64_t>(held[i]), offsets[i]) << i;
+  }
+}
+
 }  // namespace
 }  // namespace rugo
