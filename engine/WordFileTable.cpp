@@ -58,12 +58,6 @@ int CompareSlots(const SlotName& a, const SlotName& b) {
 
 }  // namespace
 
-void RisingOffsets::Add(std::size_t offset) {
-  const auto high = static_cast<std::uint64_t>(offset) >> 32;
-  while (steps_.size() < high) steps_.push_back(low_.size());
-  low_.push_back(static_cast<std::uint32_t>(offset));
-}
-
 std::size_t RisingOffsets::operator[](std::size_t i) const {
   const auto high = static_cast<std::uint64_t>(std::upper_bound(steps_.begin(), steps_.end(), i) -
                                                steps_.begin());

@@ -17,7 +17,11 @@ namespace rugo {
 class RisingOffsets {
  public:
   // `offset` is at least the last one added.
-  void Add(std::size_t offset);
+  void Add(std::size_t offset) {
+    const auto high = static_cast<std::uint64_t>(offset) >> 32;
+    while (steps_.size() < high) steps_.push_back(low_.size());
+    low_.push_back(static_cast<std::uint32_t>(offset));
+  }
   std::size_t operator[](std::size_t i) const;
   std::size_t Size() const { return low_.size(); }
   void ShrinkToFit();
