@@ -71,12 +71,13 @@ void Press(benchmark::State& state, const Fixture& file) {
   const rugo::TIniFile ini(file.path);
   rugo::RandomSource random;
   random.SeedRandom(1);
-  for (int k = 1; k <= file.sizes; ++k) rugo::ComposePhrase(ini, k, random);
+  for (int k = 1; k <= file.sizes; ++k) rugo::ComposePhrase(*ini.Current(), k, random);
   std::vector<std::int32_t> order(4096);
   for (auto& k : order) k = 1 + random.Draw() % file.sizes;
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(rugo::ComposePhrase(ini, order[i++ % order.size()], random));
+    benchmark::DoNotOptimize(
+        rugo::ComposePhrase(*ini.Current(), order[i++ % order.size()], random));
   }
   state.counters["loads"] = static_cast<double>(ini.LoadCount());
 }
@@ -130,7 +131,7 @@ void BM_PressAfterChange(benchmark::State& state) {
     state.PauseTiming();
     Edit(file.path);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(rugo::ComposePhrase(ini, 1, random));
+    benchmark::DoNotOptimize(rugo::ComposePhrase(*ini.Current(), 1, random));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
 }

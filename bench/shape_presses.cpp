@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   };
   auto start = Clock::now();
   const rugo::TIniFile ini(argv[1]);
-  const bool noSizes = rugo::LoadSizeNames(ini).empty();
+  const bool noSizes = rugo::LoadSizeNames(*ini.Current()).empty();
   const double startup = micros(start);
   if (noSizes) {
     std::fprintf(stderr, "shape_presses: no sizes in %s\n", argv[1]);
@@ -36,13 +36,13 @@ int main(int argc, char** argv) {
   rugo::RandomSource random;
   random.SeedRandom(1);
   start = Clock::now();
-  std::size_t length = rugo::ComposePhrase(ini, 1, random).size();
+  std::size_t length = rugo::ComposePhrase(*ini.Current(), 1, random).size();
   const double first = micros(start);
   std::vector<double> later;
   const auto until = Clock::now() + std::chrono::seconds(2);
   for (int press = 0; press < 1000 && (press < 5 || Clock::now() < until); ++press) {
     start = Clock::now();
-    length += rugo::ComposePhrase(ini, 1, random).size();
+    length += rugo::ComposePhrase(*ini.Current(), 1, random).size();
     later.push_back(micros(start));
   }
   const auto middle = later.begin() + static_cast<std::ptrdiff_t>(later.size() / 2);

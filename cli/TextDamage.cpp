@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cli/Quoting.h"
+#include "engine/WordFileRules.h"
 
 namespace rugo {
 namespace {
@@ -47,32 +48,30 @@ bool MayHoldUtf8(std::string_view text) {
   return pairs != 0;
 }
 
-// Calls visit(begin, tally) for each line of `text` (ended by CR or LF),
-// with the offset of its first byte and the tally of its bytes.
+// Calls visit(begin, tally) for each line of `text`, with the offset of its
+// first byte and the tally of its bytes.
 template <class Visit>
 void EachLineTally(std::string_view text, Visit&& visit) {
-  Utf8Tally line;
-  std::size_t begin = 0;
-  const auto beyondAscii = [&](std::size_t i) {
-    return i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80;
-  };
-  for (std::size_t i = 0; i <= text.size();) {
-    if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
-      if (i > begin) visit(begin, static_cast<const Utf8Tally&>(line));
-      line = Utf8Tally();
-      begin = ++i;
-    } else if (!beyondAscii(i)) {
-      ++i;
-    } else if (const std::size_t length = SequenceLength(text, i); length > 0) {
-      ++line.good;
-      i += length;
-    } else {
-      line.firstBad = std::min(line.firstBad, i);
-      ++line.badRuns;
-      for (++i; beyondAscii(i) && SequenceLength(text, i) == 0; ++i) {
+  ForEachLine(text, [&](std::string_view line, std::size_t begin) {
+    Utf8Tally tally;
+    const auto beyondAscii = [&](std::size_t i) {
+      return i < line.size() && static_cast<unsigned char>(line[i]) >= 0x80;
+    };
+    for (std::size_t i = 0; i < line.size();) {
+      if (!beyondAscii(i)) {
+        ++i;
+      } else if (const std::size_t length = SequenceLength(line, i); length > 0) {
+        ++tally.good;
+        i += length;
+      } else {
+        tally.firstBad = std::min(tally.firstBad, begin + i);
+        ++tally.badRuns;
+        for (++i; beyondAscii(i) && SequenceLength(line, i) == 0; ++i) {
+        }
       }
     }
-  }
+    visit(begin, static_cast<const Utf8Tally&>(tally));
+  });
 }
 
 enum class Unshown : std::uint8_t { None, Control, Direction, LineSeparator, ParagraphSeparator };

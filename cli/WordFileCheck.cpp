@@ -7,19 +7,19 @@
 #include <utility>
 
 #include "cli/CheckFindings.h"
-#include "cli/KeyFirsts.h"
 #include "cli/TextDamage.h"
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
-#include "engine/SectionOutline.h"
 #include "engine/TextEncoding.h"
-#include "engine/WordFileDocument.h"
+#include "engine/WordFileInMemory.h"
 #include "engine/WordFileRules.h"
+#include "engine/WordFileTable.h"
 
 namespace rugo {
 namespace {
 
-using Section = SectionOutline::Section;
+using Section = WordFileTable::Section;
+using Key = WordFileTable::Key;
 using Kind = FindingKind;
 using Range = std::pair<std::int64_t, std::int64_t>;
 
@@ -78,7 +78,7 @@ bool IsCount(std::string_view name) { return name.size() == 5 && NamesEqual(name
 
 // A count as the program reads it.
 struct Count {
-  std::optional<WordFileLine> key;    // nullopt: absent
+  std::optional<Key> key;             // nullopt: absent
   std::optional<std::int32_t> value;  // nullopt: absent or not a number
 };
 
@@ -115,42 +115,44 @@ class ExtraFragments {
 
 // A size that the program reads: one it offers, or size 0 when it offers
 // none.
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
 struct PlannedSize {
-  std::size_t section = SectionOutline::kNone;  // the number of its section, once met
-  bool checked = false;                         // its section is checked: `slots` is known
-  std::int64_t slots = 0;                       // its slot count as read, 0 when absent
+  std::size_t section = kNone;             // the number of its section, once met
+  bool checked = false;                    // its section is checked: `slots` is known
+  std::int64_t slots = 0;                  // its slot count as read, 0 when absent
   std::size_t countAt = 0;                 // offset of its count key, or of its header without one
   std::vector<std::int64_t> slotSections;  // slots of 1 ... slots with a section
 };
 
-// Checks a word file as the program reads it, section by section in file
-// order: a first occurrence by what the program reads of it, a later one as
-// ignored. The slot count of a size is known once its section is checked,
+// Checks a word file as the program reads it, walking its table section by
+// section in file order: a first occurrence by what the program reads of
+// it, a later one as ignored. The slot count of a size is known once its section is checked,
 // so a slot's section before its size's is checked at the end; findings are
 // kept in line order whatever the order they are found in.
 class Checker {
  public:
   Checker(FileBytes bytes, const AssumedRead& assumed)
       : document_(std::move(bytes)),
-        outline_(document_.Sections()),
+        table_(document_.Table()),
         text_(document_.Text()),
         assumed_(assumed) {}
 
   void Run(const std::function<void(const Finding&)>& report) {
     if (CheckText()) {
       ReadSizeCount();
-      const std::size_t sections = outline_.SectionCount();
+      const std::size_t sections = table_.SectionCount();
       for (std::size_t number = 0; number < sections; ++number) {
-        const Section section = outline_.SectionAt(number);
-        const std::size_t first = outline_.FirstOccurrenceOf(number);
+        const Section section = table_.SectionAt(number);
+        const std::size_t first = *table_.FindSection(section.name);
         if (first == number) {
           CheckSection(section, false);
         } else {
-          ReportRepeatedSection(section, outline_.SectionAt(first));
+          ReportRepeatedSection(section, table_.SectionAt(first));
         }
       }
       for (const std::size_t number : beforeTheirSize_) {
-        CheckSection(outline_.SectionAt(number), true);
+        CheckSection(table_.SectionAt(number), true);
       }
       ReportMissingSizes();
       ReportMissingSlots();
@@ -171,16 +173,16 @@ class Checker {
 
   // The size count, which tells the sizes that the program reads.
   void ReadSizeCount() {
-    config_ = outline_.FindSection("config");
+    if (const auto config = table_.FindSection("config")) config_ = table_.SectionAt(*config);
     if (!config_) Report(0, Kind::Once, "no [config] section: the size list is empty");
-    const Count count = config_ ? CountOf(outline_.FindKey(*config_, "count")) : Count();
+    const Count count = config_ ? CountOf(KeyNamed(*config_, "count")) : Count();
     sizeCount_ = count.value.value_or(0);
     // The size list holds at most kMaxSizeNames sizes; with none, presses
     // read size 0.
     sizes_.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(sizeCount_, 0, kMaxSizeNames)) +
                   1);
     if (sizeCount_ <= 0) {
-      if (const auto zero = outline_.FindSection("0")) sizes_[0].section = zero->number;
+      if (const auto zero = table_.FindSection("0")) sizes_[0].section = *zero;
     }
   }
 
@@ -189,7 +191,7 @@ class Checker {
   PlannedSize* SizeNamed(std::string_view name) {
     const std::optional<std::int64_t> k = name == "0" ? 0 : WrittenNumber(name);
     if (!k || static_cast<std::size_t>(*k) >= sizes_.size()) return nullptr;
-    if (*k == 0 && sizes_[0].section == SectionOutline::kNone) return nullptr;
+    if (*k == 0 && sizes_[0].section == kNone) return nullptr;
     return &sizes_[static_cast<std::size_t>(*k)];
   }
 
@@ -201,7 +203,7 @@ class Checker {
     if (PlannedSize* size = SizeNamed(section.name)) {
       // Size 0 has its section found already; another size's is the first
       // one met of its number, as names written as numbers are alike.
-      if (size->section == SectionOutline::kNone) size->section = section.number;
+      if (size->section == kNone) size->section = section.number;
       if (size->section == section.number) return CheckSize(section, *size);
     }
     if (const auto slot = SlotOfName(section.name)) {
@@ -220,7 +222,7 @@ class Checker {
   }
 
   void CheckConfig(const Section& config) {
-    const Count count = AssumedCount(config, CountOf(outline_.FindKey(config, "count")));
+    const Count count = AssumedCount(config, CountOf(KeyNamed(config, "count")));
     if (!count.key) {
       Report(config.header, Kind::Once, "[config] has no count: the size list is empty");
     } else if (!count.value) {
@@ -235,7 +237,7 @@ class Checker {
                  " sizes the size list holds: sizes " + IntToStr(kMaxSizeNames + 1) + "-" +
                  IntToStr(sizeCount_) + " are never offered");
     }
-    EachFirstKey(config, [&](const WordFileLine& key, std::int64_t) {
+    EachFirstKey(config, [&](const Key& key, std::int64_t) {
       if (!IsCount(key.name)) ReportUnread(key);
     });
     configCountAt_ = count.key ? count.key->begin : config.header;
@@ -245,8 +247,7 @@ class Checker {
   void ReportMissingSizes() {
     std::vector<std::int64_t> present;
     for (std::size_t k = 1; k < sizes_.size(); ++k) {
-      if (sizes_[k].section != SectionOutline::kNone)
-        present.push_back(static_cast<std::int64_t>(k));
+      if (sizes_[k].section != kNone) present.push_back(static_cast<std::int64_t>(k));
     }
     const Missing missing = MissingUpTo(present, static_cast<std::int64_t>(sizes_.size()) - 1);
     if (missing.numbers > 0) {
@@ -260,9 +261,9 @@ class Checker {
   void CheckSize(const Section& size, PlannedSize& planned) {
     const std::int64_t k = WrittenNumber(size.name).value_or(0);
     const std::string label = "size " + IntToStr(k);
-    std::optional<WordFileLine> name;
-    std::optional<WordFileLine> countKey;
-    EachFirstKey(size, [&](const WordFileLine& key, std::int64_t) {
+    std::optional<Key> name;
+    std::optional<Key> countKey;
+    EachFirstKey(size, [&](const Key& key, std::int64_t) {
       if (IsCount(key.name)) {
         countKey = key;
       } else if (k > 0 && NamesEqual(key.name, "name")) {
@@ -302,7 +303,7 @@ class Checker {
   void ReportMissingSlots() {
     for (std::size_t k = 0; k < sizes_.size(); ++k) {
       PlannedSize& size = sizes_[k];
-      if (size.section == SectionOutline::kNone) continue;
+      if (size.section == kNone) continue;
       const Missing missing = MissingUpTo(size.slotSections, size.slots);
       if (missing.numbers == 0) continue;
       const bool one = missing.numbers == 1;
@@ -314,18 +315,16 @@ class Checker {
   }
 
   void CheckSlot(const Section& slot) {
-    const Count count = CountOf(outline_.FindKey(slot, "count"));
+    const Count count = CountOf(KeyNamed(slot, "count"));
     if (count.key && !count.value) ReportBadCount(count, "fragment count", 1, "");
     AssumedCount(slot, count);
     const Asked asked(count);
-    // Each key line takes three bytes at least ("7=" and a line end): a slot
-    // holds no more fragments than a third of its bytes, whatever its count.
-    const auto fragments = static_cast<std::size_t>(
-        std::min<std::int64_t>(asked.keys, static_cast<std::int64_t>((slot.end - slot.begin) / 3)));
+    // A slot holds no more fragments than key lines, whatever its count.
     std::vector<std::uint32_t> present;  // fragment numbers, at most 2147483648
-    present.reserve(fragments);
+    present.reserve(static_cast<std::size_t>(std::min<std::int64_t>(
+        asked.keys, static_cast<std::int64_t>(slot.endKey - slot.firstKey))));
     ExtraFragments extra;
-    const auto visit = [&](const WordFileLine& key, std::int64_t n) {
+    const auto visit = [&](const Key& key, std::int64_t n) {
       if (IsCount(key.name)) return;
       if (n < 0) {
         Report(key.begin, Kind::NotFragmentKey, [&] {
@@ -337,7 +336,7 @@ class Checker {
         present.push_back(static_cast<std::uint32_t>(n));
       }
     };
-    EachFirstKey(slot, visit, fragments);
+    EachFirstKey(slot, visit);
 
     const auto label = [&] { return "[" + Text(slot.name) + "]"; };
     const std::size_t at = count.key ? count.key->begin : slot.header;
@@ -362,7 +361,7 @@ class Checker {
 
   // The checks of fragment key `key` numbered n, one that the slot's count
   // picks; false when it has no value.
-  bool CheckFragment(const Section& slot, const WordFileLine& key, std::int64_t n) {
+  bool CheckFragment(const Section& slot, const Key& key, std::int64_t n) {
     Assume(slot, key.name, &key);
     if (!key.hasValue) {
       Report(key.begin, Kind::FragmentNoEquals,
@@ -376,13 +375,12 @@ class Checker {
   }
 
   void CheckUnreached(const Section& section) {
-    EachFirstKey(section, [](const WordFileLine&, std::int64_t) {});
+    EachFirstKey(section, [](const Key&, std::int64_t) {});
     // The message is made only when shown: a file can hold millions of
     // sections not reached.
     Report(section.header, Kind::Unreached, [&] {
-      return section.Headerless()
-                 ? std::string("lines before the first section are never read")
-                 : "section [" + Text(section.name) + "] is not reached by any size";
+      return section.headerless ? std::string("lines before the first section are never read")
+                                : "section [" + Text(section.name) + "] is not reached by any size";
     });
   }
 
@@ -393,30 +391,34 @@ class Checker {
     });
   }
 
-  // Calls `visit(line, number)` for each key line of `section` that is the
+  // Calls `visit(key, number)` for each key line of `section` that is the
   // first of its name, `number` being WrittenNumber of the name (-1 for
-  // none), and reports the others as ignored. `fragments`: how far the
-  // section's fragment keys are expected to be numbered, when it is a slot.
+  // none), and reports the others as ignored.
   template <class Visit>
-  void EachFirstKey(const Section& section, Visit&& visit, std::size_t fragments = 0) {
-    keyFirsts_.Reset(section.begin, section.end - section.begin, fragments);
-    ForEachLine(text_, section.begin, section.end, [&](const WordFileLine& line) {
-      if (line.kind != WordFileLine::Kind::Key) return true;
-      const std::size_t first = FirstOccurrence(keyFirsts_, line.name, line.begin);
-      if (first == line.begin) {
-        visit(line, WrittenNumber(line.name).value_or(-1));
+  void EachFirstKey(const Section& section, Visit&& visit) {
+    for (std::size_t number = section.firstKey; number < section.endKey; ++number) {
+      const Key key = table_.KeyAt(number);
+      const std::size_t first = *table_.FindKey(section.number, key.name);
+      if (first == number) {
+        visit(key, WrittenNumber(key.name).value_or(-1));
       } else {
-        Report(line.begin, Kind::RepeatedKey, [&] {
-          return Message("key '" + Text(line.name) + "' repeats the one at line ", first,
-                         " and is ignored");
+        Report(key.begin, Kind::RepeatedKey, [&] {
+          return Message("key '" + Text(key.name) + "' repeats the one at line ",
+                         table_.KeyAt(first).begin, " and is ignored");
         });
       }
-      return true;
-    });
+    }
+  }
+
+  // The key line of `section` that counts for `name`, or nullopt.
+  std::optional<Key> KeyNamed(const Section& section, std::string_view name) const {
+    const auto number = table_.FindKey(section.number, name);
+    if (!number) return std::nullopt;
+    return table_.KeyAt(*number);
   }
 
   // The count that the key line `key` gives.
-  Count CountOf(const std::optional<WordFileLine>& key) const {
+  Count CountOf(const std::optional<Key>& key) const {
     Count count;
     count.key = key;
     // A number is ASCII in every encoding the file may be in.
@@ -429,7 +431,7 @@ class Checker {
     log_.Report(at, kind, std::forward<Make>(message));
   }
 
-  void ReportUnread(const WordFileLine& key) {
+  void ReportUnread(const Key& key) {
     Report(key.begin, Kind::UnreadKey,
            [&] { return "key '" + Text(key.name) + "' is never read"; });
   }
@@ -444,7 +446,7 @@ class Checker {
     });
   }
 
-  void CheckCut(const WordFileLine& key) {
+  void CheckCut(const Key& key) {
     // A value of at most kMaxValueUnits bytes is never cut (a unit takes at
     // least a byte).
     if (key.value.size() <= kMaxValueUnits) return;
@@ -459,13 +461,13 @@ class Checker {
   // Reports a value holding a character that the program does not show as
   // it is; what() names the value.
   template <class What>
-  void CheckShown(const WordFileLine& key, What&& what) {
+  void CheckShown(const Key& key, What&& what) {
     if (const auto c = FirstUnshown(document_.Returned(key), document_.Encoding())) {
       Report(key.begin, Kind::Control, [&] { return UnshownMessage(what(), *c); });
     }
   }
 
-  void CheckBlanks(const WordFileLine& key) {
+  void CheckBlanks(const Key& key) {
     // Blanks outside a value's quotes are not the fragment's: the quotes
     // keep those inside.
     if (StripQuotes(key.value).size() < key.value.size()) return;
@@ -479,9 +481,12 @@ class Checker {
     const std::size_t equals = text_.find('=', nameEnd);
     const std::size_t valueEnd =
         static_cast<std::size_t>(key.value.data() + key.value.size() - text_.data());
-    const bool spacedEquals = equals > key.begin && IsBlank(text_[equals - 1]);
-    const bool leading = !spacedEquals && equals + 1 < key.end && IsBlank(text_[equals + 1]);
-    const bool trailing = !key.value.empty() && valueEnd < key.end && IsBlank(text_[valueEnd]);
+    const auto blankOnTheLine = [&](std::size_t at) {
+      return at < text_.size() && !IsLineEnd(text_[at]) && IsBlank(text_[at]);
+    };
+    const bool spacedEquals = equals > key.begin && blankOnTheLine(equals - 1);
+    const bool leading = !spacedEquals && blankOnTheLine(equals + 1);
+    const bool trailing = !key.value.empty() && blankOnTheLine(valueEnd);
     if (leading || trailing) {
       Report(key.begin, Kind::Blanks, [&] {
         return "fragment " + Text(key.name) + " has a blank at its " +
@@ -502,7 +507,7 @@ class Checker {
   }
 
   // Tells the listener, when there is one, what the program reads of `key`.
-  void Assume(const Section& section, std::string_view key, const WordFileLine* line) const {
+  void Assume(const Section& section, std::string_view key, const Key* line) const {
     if (!assumed_) return;
     std::optional<std::string> value;
     if (line != nullptr && line->hasValue) value = Text(document_.Returned(*line));
@@ -513,8 +518,8 @@ class Checker {
     return count;
   }
 
-  const WordFileDocument document_;
-  const SectionOutline& outline_;  // of document_
+  const WordFileInMemory document_;
+  const WordFileTable& table_;  // of document_
   std::string_view text_;
   const AssumedRead& assumed_;
   FindingLog log_;
@@ -524,7 +529,6 @@ class Checker {
   std::int64_t sizeCount_ = 0;      // the size count as the program reads it
   std::vector<PlannedSize> sizes_;  // by size number: 0 ... the sizes offered
   std::vector<std::size_t> beforeTheirSize_;  // slot sections met before their size's
-  KeyFirsts keyFirsts_;                       // of the section whose keys are walked
 };
 
 }  // namespace

@@ -297,6 +297,18 @@ FileBytes::FileBytes(std::string_view bytes) : FileBytes(WithCapacity(bytes.size
 }
 
 void FileBytes::Grow(std::size_t capacity) {
+#ifdef MREMAP_MAYMOVE
+  // Mapped storage grows in place or moves whole, its bytes never copied:
+  // the old and the new storage are never held at once.
+  if (const std::size_t mapped = data_.get_deleter().mapped; mapped != 0 && capacity > mapped) {
+    void* grown = mremap(data_.get(), mapped, capacity, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) throw std::bad_alloc();
+    static_cast<void>(data_.release());  // mremap has moved or kept the mapping
+    data_ = std::unique_ptr<char[], Release>(static_cast<char*>(grown), Release{capacity});
+    capacity_ = capacity;
+    return;
+  }
+#endif
   FileBytes grown = WithCapacity(capacity);
   if (size_ != 0) std::memcpy(grown.data_.get(), data_.get(), size_);
   grown.size_ = size_;

@@ -3,15 +3,6 @@
 #include "engine/IntConvert.h"
 
 namespace rugo {
-namespace {
-
-// Slots left before the composer asks which of them have sections. The
-// reader can answer that only after indexing every header of the file, where
-// reading slot by slot indexes only as far as the sections asked for; so the
-// question is kept for runs of slots long enough to pass over.
-constexpr std::int64_t kPassOverFrom = 64;
-
-}  // namespace
 
 std::vector<std::string> LoadSizeNames(const WordFileReader& reader) {
   std::vector<std::string> names;
@@ -31,13 +22,11 @@ std::string ComposePhrase(const WordFileReader& reader, std::int32_t sizeNumber,
     const std::int64_t slots = reader.ReadInteger(size, "count", 0);
     if (slot > slots) break;
     // A slot without a section reads fragment count 1 and an empty key 1:
-    // one draw, nothing added. Long runs of them are passed over at once.
-    if (slots - slot >= kPassOverFrom) {
-      if (const std::int64_t next = reader.NextSlotSection(size, slot, slots); next > slot) {
-        random.Skip(static_cast<std::uint64_t>(next - slot));
-        slot = next;
-        continue;
-      }
+    // one draw, nothing added. Runs of them are passed over at once.
+    if (const std::int64_t next = reader.NextSlotSection(size, slot, slots); next > slot) {
+      random.Skip(static_cast<std::uint64_t>(next - slot));
+      slot = next;
+      continue;
     }
     const std::string section = size + "." + IntToStr(slot);
     const std::int32_t fragments = reader.ReadInteger(section, "count", 1);

@@ -24,9 +24,9 @@ class WordFileReader {
                            std::int32_t defaultValue) const;
 
   // The first slot number in `from` ... `last` whose section "size.slot"
-  // exists, or last + 1 when none does. A reader that cannot tell cheaply
-  // answers `from`. Lets the composer pass over long runs of slots that have
-  // no section without asking for each of them.
+  // exists, or last + 1 when none does. A reader that cannot tell answers
+  // `from`. Lets the composer pass over runs of slots that have no section
+  // without asking for each of them.
   virtual std::int64_t NextSlotSection(std::string_view size, std::int64_t from,
                                        std::int64_t last) const;
 };

@@ -1,13 +1,18 @@
 // The rules of a word file's lines, names and values, in one place: what a
-// line is, how names and values are trimmed and unquoted, how long a value
-// read may be, how names are matched, and which of two occurrences of a
-// name counts. The reader and the checker both follow them through here.
+// line is and where it ends, how names and values are trimmed, cut at a NUL
+// and unquoted, how long a value read may be, and how names are matched.
+// Two rules are about a file as a whole, and WordFileTable carries them out
+// as it makes its entries:
+//  - key lines before the first header belong to the section named "", the
+//    headerless section, which comes before every other;
+//  - when a section name occurs more than once, only its first occurrence
+//    counts: keys under its later headers are never read; when a key name
+//    occurs more than once in a section, its first occurrence counts.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -52,10 +57,6 @@ struct WordFileLine {
   std::string_view name;   // trimmed, cut at a NUL byte
   std::string_view value;  // of a key line: trimmed, cut at a NUL byte, quotes still on
   bool hasValue = false;
-  // Where the line is, for those that walk a text; ClassifyLine leaves them 0.
-  std::size_t lineNumber = 0;  // 1-based, counting line ends as an editor does
-  std::size_t begin = 0;       // offset of the line's first byte
-  std::size_t end = 0;         // offset one past its last byte (before its line end)
 };
 
 // What one line (without its line end) is:
@@ -115,21 +116,17 @@ inline bool NamesEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A hash that agrees with NamesEqual: bit 5 of every byte is set before it
-// is hashed, which takes ASCII capitals to their lower case (and some other
-// bytes to each other, which only makes names share a hash). Eight bytes at
-// a time: byte by byte, hashing the 6.7 million names of a 100 MB file of
-// one-key sections took a third of finding them.
-inline std::size_t NameHash(std::string_view name) {
-  constexpr std::uint64_t kBit5 = 0x2020202020202020ull;
-  std::uint64_t hash = name.size();
-  for (std::size_t at = 0; at < name.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
-    hash = (hash ^ (word | kBit5)) * 0x9E3779B97F4A7C15ull;
-    hash ^= hash >> 29;
+// The order of names that NamesEqual agrees with: byte by byte, each ASCII
+// capital as its lower case; negative, 0 or positive as `a` comes before,
+// matches or comes after `b`.
+inline int CompareNames(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(LowerAscii(a[i]));
+    const auto y = static_cast<unsigned char>(LowerAscii(b[i]));
+    if (x != y) return x < y ? -1 : 1;
   }
-  return static_cast<std::size_t>(hash ^ (hash >> 32));
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 // The name of a slot's section, "size.j": the size's name is what stands
@@ -147,51 +144,29 @@ inline std::optional<SlotName> SlotOfName(std::string_view name) {
   return SlotName{name.substr(0, dot), *slot};
 }
 
-// The first occurrence wins, for sections and for keys alike. `firsts` maps
-// each name met so far (or each fragment number) to where it first occurs
-// (it has try_emplace, as a NameMap does); a walk in file order calls this
-// for every occurrence of a name. Records `at` unless an earlier occurrence
-// of `name` is recorded, and gives where the occurrence that counts is: `at`
-// itself for a first one. A search in file order that stops at its first
-// match keeps the same rule without a record.
-template <class Firsts, class Name, class Place>
-Place FirstOccurrence(Firsts& firsts, const Name& name, Place at) {
-  return firsts.try_emplace(name, at).first->second;
-}
-
-// Offset of the first `c` in text[from ... to), or `to`.
-inline std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
-  if (from >= to) return to;
-  const void* hit = std::memchr(text.data() + from, c, to - from);
-  return hit == nullptr ? to
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-}
-
-// The lines of text[from ... to) one by one, each classified, with its
-// `begin` and `end` set (not its line number): `visit(const WordFileLine&)`
-// returns false to stop. A line ends at any run of CR and LF bytes; `from`
-// is a line start or a line end.
+// Calls `visit(line, begin)` for each line of `text`, in order: `line` is
+// its bytes without its line end, `begin` the offset of its first byte. A
+// line ends at its first CR or LF; any run of CR and LF bytes ends one line,
+// and lines of no bytes are not visited.
 template <class Visit>
-void ForEachLine(std::string_view text, std::size_t from, std::size_t to, Visit&& visit) {
-  // A line ends at its first CR or LF. The next of each is searched for
-  // with memchr, quicker than looking at every byte of lines longer than a
-  // few bytes, and kept until the walk passes it, so that a text without
-  // one of them (lone CR ends) is searched through once, not once a line.
-  std::size_t lf = FindByte(text, '\n', from, to);  // the first LF not passed, or `to`
-  std::size_t cr = FindByte(text, '\r', from, to);
-  std::size_t pos = from;
-  for (;;) {
-    while (pos < to && IsLineEnd(text[pos])) ++pos;
-    if (pos >= to) return;
-    if (lf < pos) lf = FindByte(text, '\n', pos, to);
-    if (cr < pos) cr = FindByte(text, '\r', pos, to);
-    const std::size_t end = std::min(lf, cr);
-    WordFileLine line = ClassifyLine(text.substr(pos, end - pos));
-    line.begin = pos;
-    line.end = end;
-    if (!visit(static_cast<const WordFileLine&>(line))) return;
-    pos = end;
+void ForEachLine(std::string_view text, Visit&& visit) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (IsLineEnd(text[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    visit(text.substr(at, end - at), at);
+    at = end;
   }
+}
+
+// Offset of the first byte of the line that holds offset `at`.
+inline std::size_t LineStart(std::string_view text, std::size_t at) {
+  while (at > 0 && !IsLineEnd(text[at - 1])) --at;
+  return at;
 }
 
 // How many lines end in `text`, as an editor counts them: CRLF, LF and a

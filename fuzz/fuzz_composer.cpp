@@ -10,7 +10,7 @@
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
 #include "engine/TextEncoding.h"
-#include "engine/WordFileDocument.h"
+#include "engine/WordFileInMemory.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 // which slot sections exist.
 class DocumentReader final : public rugo::WordFileReader {
  public:
-  DocumentReader(const rugo::WordFileDocument& document, bool passOver)
+  DocumentReader(const rugo::WordFileInMemory& document, bool passOver)
       : document_(document), passOver_(passOver) {}
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override {
@@ -30,7 +30,7 @@ class DocumentReader final : public rugo::WordFileReader {
   }
 
  private:
-  const rugo::WordFileDocument& document_;
+  const rugo::WordFileInMemory& document_;
   bool passOver_;
 };
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto seed = input.ConsumeIntegral<std::uint32_t>();
   const auto sizeNumber = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int32_t>(-1, 4)
                                               : input.ConsumeIntegral<std::int32_t>();
-  const rugo::WordFileDocument document(input.ConsumeRemainingBytesAsString());
+  const rugo::WordFileInMemory document(input.ConsumeRemainingBytesAsString());
   const DocumentReader reader(document, true);
   const DocumentReader everyRead(document, false);
 

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto found = Read(memory, section, key);
     if (found != reference.Find(section, key)) std::abort();
     if (found && (!rugo::IsValidUtf8(*found) || CodePoints(*found) > 2047)) std::abort();
-    if (Read(file, section, key) != found) std::abort();
+    if (Read(*file.Current(), section, key) != found) std::abort();
   }
   return 0;
 }

@@ -122,7 +122,7 @@ void TfrmMain::FormShow() {
 
   ui->cmbSize->clear();
   ui->cmbSize->setCurrentText(QString());
-  for (const std::string& name : rugo::LoadSizeNames(*iniFile)) {
+  for (const std::string& name : rugo::LoadSizeNames(*iniFile->Current())) {
     ui->cmbSize->addItem(FromEngine(name));
   }
   ui->cmbSize->setCurrentIndex(ui->cmbSize->count() > 0 ? 0 : -1);
@@ -133,7 +133,9 @@ void TfrmMain::FormShow() {
 void TfrmMain::spbNewClick() {
   ui->editGadost->setText(QString());
   const int sizeNumber = ui->cmbSize->currentIndex() + 1;
-  ui->editGadost->setText(FromEngine(rugo::ComposePhrase(*iniFile, sizeNumber, random_)));
+  // The whole phrase from one version of the file, looked at once, now.
+  const auto version = iniFile->Current();
+  ui->editGadost->setText(FromEngine(rugo::ComposePhrase(*version, sizeNumber, random_)));
   // A new text is shown from its start, as a Windows edit box shows it.
   ui->editGadost->setCursorPosition(0);
   ui->lstList->addItem(ui->editGadost->text());

@@ -87,7 +87,7 @@ TEST(Rugo, SeededPhrasesMatchTheProgramsPresses) {
     random.SeedRandom(static_cast<std::uint32_t>(std::stoul(seed, nullptr, 10)));
     std::string expected;
     for (int press = 0; press < std::stoi(count, nullptr, 10); ++press) {
-      expected += ComposePhrase(reader, 1, random) + "\n";
+      expected += ComposePhrase(*reader.Current(), 1, random) + "\n";
     }
     EXPECT_EQ(run.out, expected);
 #ifndef _WIN32

@@ -121,7 +121,7 @@ TEST(SampleWordFile, BothFormsGiveTheSamePhrases) {
 // phrases a size can give.
 TEST(SampleWordFile, EverySizeOffersTenThousandPhrases) {
   const TIniFile reader(RUGO_SAMPLE_WORD_FILE_UTF8);
-  const std::vector<std::string> names = LoadSizeNames(reader);
+  const std::vector<std::string> names = LoadSizeNames(*reader.Current());
   ASSERT_FALSE(names.empty());
   for (std::size_t k = 1; k <= names.size(); ++k) {
     const std::string size = std::to_string(k);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/WordFileCheck.h"
-#include "engine/WordFileDocument.h"
+#include "engine/WordFileInMemory.h"
 #include "tests/support/TempDir.h"
 
 namespace rugo {
@@ -153,6 +153,9 @@ TEST(WordFileCheck, SmallerCases) {
        "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\n1\n",
        {{7, "fragment 1 has no '=': it reads as empty"},
         {6, "[1.1] fragment count is 1 but fragment 1 is missing: some presses add nothing"}}},
+      {"a key without '=' as the last line, with no line end",
+       "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\n1=x\ncount",
+       {{8, "fragment count has no '='; 1 is used"}}},
       {"Windows-1251 names in messages",
        "[config]\r\ncount=1\r\n[1]\r\nname=\xC0\r\ncount=1\r\n[1.1]\r\n1=a\r\n\xEA\xEB\xFE\xF7="
        "1\r\n",
@@ -194,6 +197,14 @@ void ExpectCases(std::span<const CheckCase> cases) {
   }
 }
 
+// `text` with every CR LF made a lone CR.
+std::string LoneCrEnds(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at + 1, 1);
+  }
+  return text;
+}
+
 TEST(WordFileCheck, NamesEveryEncodingDamageItSees) {
   // Windows-1251 text of a size and a slot of several words.
   const std::string cp1251 =
@@ -211,6 +222,9 @@ TEST(WordFileCheck, NamesEveryEncodingDamageItSees) {
   manyExpected.emplace_back(54, "... and 10 more like this (lines in UTF-8)");
   const CheckCase cases[] = {
       {"a UTF-8 line added to a Windows-1251 file", cp1251 + utf8Line, {{10, kUtf8Line}}},
+      {"a UTF-8 line among Windows-1251 ones, every line ended by a lone CR",
+       LoneCrEnds(cp1251 + utf8Line),
+       {{10, kUtf8Line}}},
       {"Windows-1251 text alone", cp1251 + "3=\xEA\r\n", {}},
       {"more UTF-8 lines than are shown", manyUtf8Lines, manyExpected},
       {"UTF-8 read as Windows-1251 for one encoded surrogate",
@@ -398,7 +412,7 @@ TEST(WordFileCheck, AssumesWhatTheReaderReturns) {
   std::size_t assumptions = 0;
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
-    const WordFileDocument reader(bytes);
+    const WordFileInMemory reader(bytes);
     CheckWordFile(
         FileBytes(bytes), [](const Finding&) {},
         [&](std::string_view section, std::string_view key,

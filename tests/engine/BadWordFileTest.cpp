@@ -44,13 +44,14 @@ TIniFile::Clock Settled() {
 // Reads everything the program would read: the size list and a few phrases
 // of each size, all valid UTF-8.
 void ExpectUsable(const TIniFile& ini) {
-  const auto names = LoadSizeNames(ini);
+  const auto names = LoadSizeNames(*ini.Current());
   RandomSource random;
   random.SeedRandom(1);
   for (std::size_t size = 0; size <= names.size() && size < 8; ++size) {
     EXPECT_TRUE(IsValidUtf8(size == 0 ? "" : names[size - 1]));
     for (int press = 0; press < 3; ++press) {
-      EXPECT_TRUE(IsValidUtf8(ComposePhrase(ini, static_cast<std::int32_t>(size), random)));
+      EXPECT_TRUE(
+          IsValidUtf8(ComposePhrase(*ini.Current(), static_cast<std::int32_t>(size), random)));
     }
   }
 }
@@ -103,8 +104,8 @@ TEST(BadWordFile, LoneCarriageReturnsStillMakePhrases) {
   const TIniFile ini(
       dir.Write("rugo.ini", "[config]\rcount=1\r[1]\rname=A\rcount=2\r[1.1]\r1=a\r[1.2]\r1=b"));
   RandomSource random;
-  EXPECT_EQ(LoadSizeNames(ini), std::vector<std::string>{"A"});
-  EXPECT_EQ(ComposePhrase(ini, 1, random), "ab");
+  EXPECT_EQ(LoadSizeNames(*ini.Current()), std::vector<std::string>{"A"});
+  EXPECT_EQ(ComposePhrase(*ini.Current(), 1, random), "ab");
 }
 
 TEST(BadWordFile, MegabyteValueIsCut) {
@@ -159,9 +160,9 @@ TEST(BadWordFile, GigabyteFileIsReadLikeAnyOther) {
   // The rest is a gigabyte of NUL bytes, held sparse on disk.
   std::filesystem::resize_file(path, 1ull << 30);
   const TIniFile ini(path, Settled());
-  EXPECT_EQ(LoadSizeNames(ini), std::vector<std::string>{"Big"});
+  EXPECT_EQ(LoadSizeNames(*ini.Current()), std::vector<std::string>{"Big"});
   RandomSource random;
-  EXPECT_EQ(ComposePhrase(ini, 1, random), "x");
+  EXPECT_EQ(ComposePhrase(*ini.Current(), 1, random), "x");
   EXPECT_EQ(ini.LoadCount(), 1u);
 }
 
@@ -237,9 +238,9 @@ TEST(BadWordFile, FileLargerThanMemoryReadsAsUnreadable) {
           if (!c.bytesFit && why != kTooLargeForMemory) wrong += "reason: " + why + "; ";
           const TIniFile ini(path, Settled());
           if (ini.ReadString("1", "name", "none") != "none") wrong += "a value was read; ";
-          if (!LoadSizeNames(ini).empty()) wrong += "sizes were read; ";
+          if (!LoadSizeNames(*ini.Current()).empty()) wrong += "sizes were read; ";
           RandomSource random;
-          if (!ComposePhrase(ini, 1, random).empty()) wrong += "a phrase was made; ";
+          if (!ComposePhrase(*ini.Current(), 1, random).empty()) wrong += "a phrase was made; ";
           std::fputs(wrong.c_str(), stderr);
           std::_Exit(wrong.empty() ? 0 : 1);
         },

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/IniFile.h"
+#include "engine/PhraseComposer.h"
 #include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 
@@ -166,6 +167,44 @@ TEST(Freshness, FileThatKeepsChangingWhileItIsReadGivesDefaults) {
   EXPECT_EQ(ini.ReadInteger("t", "k", -1), -1);
   writing = false;
   EXPECT_EQ(ini.ReadString("s", "k", "default"), wroteSecond ? "other" : "first");
+}
+
+// A file rewritten while it is read, its stamp then moved: with the clock
+// far ahead of the file's times, only the stamp tells that the bytes read
+// may be the old ones, and the read is made again.
+TEST(Freshness, FileRewrittenWhileItIsReadIsReadAgainWithTheClockAhead) {
+  const TempDir dir;
+  const std::string path = dir.Write("rugo.ini", "[s]\nk=old\n");
+  bool rewrite = true;
+  const TIniFile ini(path, Ahead(10 * kSecondNs), [&] {
+    if (!rewrite) return;
+    rewrite = false;
+    dir.Write("rugo.ini", "[s]\nk=new\n");
+  });
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "new");
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "new");
+}
+
+// A press takes its whole phrase from the version of the file it took at its
+// start, whatever happens to the file meanwhile, and reads the file once for
+// it; a version still held keeps its answers when the file is read again.
+TEST(Freshness, APressTakesItsWholePhraseFromOneVersion) {
+  const TempDir dir;
+  const std::string path = dir.Write("rugo.ini", "[1]\ncount=2\n[1.1]\n1=a\n[1.2]\n1=b\n");
+  // Just written: too recent to trust its stamp, so each look reads it again.
+  const TIniFile ini(path);
+  RandomSource random;
+  random.SeedRandom(1);
+  const auto version = ini.Current();
+  EXPECT_EQ(ini.LoadCount(), 1u);
+  // Of the same size, so that a read could take the held bytes' place.
+  dir.Write("rugo.ini", "[1]\ncount=2\n[1.1]\n1=A\n[1.2]\n1=B\n");
+  EXPECT_EQ(ComposePhrase(*version, 1, random), "ab");
+  EXPECT_EQ(ini.LoadCount(), 1u);
+  EXPECT_EQ(ini.ReadString("1.1", "1", ""), "A");
+  EXPECT_EQ(ComposePhrase(*version, 1, random), "ab");
+  EXPECT_EQ(ComposePhrase(*ini.Current(), 1, random), "AB");
+  EXPECT_EQ(ini.LoadCount(), 3u);
 }
 
 }  // namespace

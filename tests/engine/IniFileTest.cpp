@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/IniFile.h"
+#include "engine/WordFileInMemory.h"
 #include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 
@@ -44,8 +45,13 @@ struct ReadCase {
   std::optional<std::string> expected;  // nullopt: the default
 };
 
-void ExpectReads(const ReadCase& c) {
+// The case read from the file's bytes in memory, as the program reads the
+// version of the file it has read; the first case also through a real file.
+void ExpectReads(const ReadCase& c, bool throughAFile) {
   SCOPED_TRACE(c.what);
+  const WordFileInMemory inMemory(c.file);
+  EXPECT_EQ(inMemory.ReadString(c.section, c.key, kDefault), c.expected.value_or(kDefault));
+  if (!throughAFile) return;
   const TempDir dir;
   const TIniFile ini(dir.Write("rugo.ini", c.file));
   EXPECT_EQ(ini.ReadString(c.section, c.key, kDefault), c.expected.value_or(kDefault));
@@ -58,6 +64,10 @@ TEST(IniFile, FollowsTheFinerPointsOfTheSyntax) {
       {"LF line ends", "[s]\nk=v\n", "s", "k", "v"},
       {"lone CR line ends", "[s]\rk=v\ra=b", "s", "a", "b"},
       {"CR CR LF ends one line", "[s]\r\r\nk=v\r\r\n", "s", "k", "v"},
+      {"lone CR ends a line longer than a few bytes", "[1.1]\r1=" + std::string(40, 'a') + "\r2=b",
+       "1.1", "1", std::string(40, 'a')},
+      {"lone CR ends, the line after a long one", "[1.1]\r1=" + std::string(40, 'a') + "\r2=b",
+       "1.1", "2", "b"},
       {"no line end at the end", "[s]\r\nk=v", "s", "k", "v"},
       // Section headers.
       {"blanks inside brackets", "[ Sec ]\nk=v", "Sec", "k", "v"},
@@ -125,7 +135,7 @@ TEST(IniFile, FollowsTheFinerPointsOfTheSyntax) {
       // Empty file.
       {"empty file", "", "s", "k", std::nullopt},
   };
-  for (const auto& c : cases) ExpectReads(c);
+  for (const auto& c : cases) ExpectReads(c, &c == &cases[0]);
 }
 
 TEST(IniFile, IntegerReadSeesTheValueAsReturned) {

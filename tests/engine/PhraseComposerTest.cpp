@@ -127,7 +127,7 @@ TEST(ComposePhrase, LargestSlotCountEndsAtOnce) {
   RandomSource random;
   random.SeedRandom(5);
   RandomSource expected = random;
-  EXPECT_EQ(ComposePhrase(file, 1, random), "az");
+  EXPECT_EQ(ComposePhrase(*file.Current(), 1, random), "az");
   expected.Skip(2147483647);  // one draw a slot
   EXPECT_EQ(random, expected);
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/NameMap.h"
 #include "engine/WordFileRules.h"
 
 namespace rugo {
@@ -114,10 +113,10 @@ TEST(WordFileRules, WalksTheLinesOfAnyStretchOfText) {
       at = end;
     }
     std::vector<std::pair<std::size_t, std::size_t>> walked;
-    ForEachLine(text, from, to, [&](const WordFileLine& line) {
-      walked.emplace_back(line.begin, line.end);
-      return true;
-    });
+    ForEachLine(std::string_view(text).substr(from, to - from),
+                [&](std::string_view line, std::size_t begin) {
+                  walked.emplace_back(from + begin, from + begin + line.size());
+                });
     ASSERT_EQ(walked, expected) << testing::PrintToString(text) << " " << from << " " << to;
   }
 }
@@ -148,11 +147,16 @@ TEST(WordFileRules, TellsASlotsSectionName) {
   }
 }
 
-TEST(WordFileRules, NamesMatchWithoutRegardToAsciiCaseAndTheFirstOccurrenceWins) {
+TEST(WordFileRules, NamesMatchWithoutRegardToAsciiCase) {
   EXPECT_TRUE(NamesEqual("Config", "cONFIG"));
   EXPECT_FALSE(NamesEqual("\xD0\x90", "\xD0\xB0"));  // Cyrillic А and а: byte for byte
   EXPECT_FALSE(NamesEqual("a@", "a`"));
-  // Names that match share a hash, whatever bytes the others hold.
+  EXPECT_LT(CompareNames("a", "B"), 0);
+  EXPECT_LT(CompareNames("AB", "ac"), 0);
+  EXPECT_LT(CompareNames("z", "\x80"), 0);  // bytes beyond ASCII after it
+  EXPECT_GT(CompareNames("a@", "a"), 0);
+  // Names that match compare equal, whatever bytes the others hold, and the
+  // order agrees with NamesEqual.
   std::mt19937 random(5);
   const std::string alphabet = "aAzZ@`[{.1 \x80\xC0";
   for (int i = 0; i < 20000; ++i) {
@@ -164,16 +168,13 @@ TEST(WordFileRules, NamesMatchWithoutRegardToAsciiCaseAndTheFirstOccurrenceWins)
       if (random() % 2 == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     }
     ASSERT_TRUE(NamesEqual(one, other));
-    ASSERT_EQ(NameHash(one), NameHash(other)) << one << " " << other;
+    ASSERT_EQ(CompareNames(one, other), 0) << one << " " << other;
+    std::string third;
+    const std::size_t thirdLength = random() % 20;
+    for (std::size_t at = 0; at < thirdLength; ++at) third += alphabet[random() % alphabet.size()];
+    ASSERT_EQ(CompareNames(one, third) == 0, NamesEqual(one, third)) << one << " " << third;
+    ASSERT_EQ(CompareNames(one, third), -CompareNames(third, one)) << one << " " << third;
   }
-  NameMap<std::size_t> firsts;
-  const std::vector<std::string> names = {"a", "B", "A", "b", "c", "a"};
-  std::vector<std::size_t> counts;
-  counts.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    counts.push_back(FirstOccurrence(firsts, names[i], i));
-  }
-  EXPECT_EQ(counts, (std::vector<std::size_t>{0, 1, 0, 1, 4, 0}));
 }
 
 }  // namespace

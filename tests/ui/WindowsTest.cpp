@@ -531,8 +531,13 @@ TEST_F(Windows, EachPressSeesTheFileAsItIsThen) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
+    // Changed just now, the file is too recent to trust its stamp: a press
+    // that looked at it before each of its look-ups would read it each time,
+    // and could take its fragments from two versions of it.
+    const std::size_t loads = iniFile->LoadCount();
     Click(&main, "spbNew");
     EXPECT_EQ(EditText(), step.phrase);
+    EXPECT_LE(iniFile->LoadCount(), loads + 1);
     expected << step.phrase;
   }
   EXPECT_EQ(History(), expected);  // nothing lost on the way
