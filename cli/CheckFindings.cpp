@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "cli/Messages.h"
 #include "engine/WordFileRules.h"
 
 namespace rugo {
@@ -10,22 +11,22 @@ namespace {
 
 constexpr const char* kKindNames[] = {
     "",
-    "repeated sections",
-    "repeated keys",
-    "keys never read",
-    "sections not reached",
-    "counts that are not numbers",
-    "values cut",
-    "sizes without a name",
-    "sizes with empty phrases",
-    "sizes with slots missing",
-    "keys that are not fragment keys",
-    "fragments without '='",
-    "fragment counts that do not match",
-    "fragments with blanks dropped",
-    "values with control characters",
-    "lines in UTF-8",
-    "lines with lone surrogates",
+    TrLater("repeated sections"),
+    TrLater("repeated keys"),
+    TrLater("keys never read"),
+    TrLater("sections not reached"),
+    TrLater("counts that are not numbers"),
+    TrLater("values cut"),
+    TrLater("sizes without a name"),
+    TrLater("sizes with empty phrases"),
+    TrLater("sizes with slots missing"),
+    TrLater("keys that are not fragment keys"),
+    TrLater("fragments without '='"),
+    TrLater("fragment counts that do not match"),
+    TrLater("fragments with blanks dropped"),
+    TrLater("values with control characters"),
+    TrLater("lines in UTF-8"),
+    TrLater("lines with lone surrogates"),
 };
 static_assert(std::size(kKindNames) == kFindingKinds);
 
@@ -103,9 +104,29 @@ void FindingLog::ReportAll(std::string_view text,
     report(Finding{lineOf(entry.at), std::move(message.text)});
   }
   for (const std::size_t k : dropped) {
-    report(Finding{lineOf(kinds_[k].firstDropped), "... and " + std::to_string(kinds_[k].dropped) +
-                                                       " more like this (" + kKindNames[k] + ")"});
+    report(Finding{lineOf(kinds_[k].firstDropped),
+                   Filled(Tr("... and %s more like this (%s)"),
+                          {std::to_string(kinds_[k].dropped), Tr(kKindNames[k])})});
   }
+}
+
+namespace {
+
+// Where the line number goes while the message is filled.
+constexpr std::string_view kLineMark = "\x1f\x1e";
+
+}  // namespace
+
+Message MessageWithLine(const char* text, const std::string& name, std::size_t offset) {
+  const std::string filled = Filled(text, {name, kLineMark});
+  const std::size_t at = filled.find(kLineMark);
+  return {filled.substr(0, at), offset, std::string_view(filled).substr(at + kLineMark.size())};
+}
+
+Message MessageWithLine(const char* text, std::size_t offset) {
+  const std::string filled = Filled(text, {kLineMark});
+  const std::size_t at = filled.find(kLineMark);
+  return {filled.substr(0, at), offset, std::string_view(filled).substr(at + kLineMark.size())};
 }
 
 }  // namespace rugo

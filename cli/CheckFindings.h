@@ -60,6 +60,11 @@ struct Message {
   std::size_t lineAt = 0;
 };
 
+// `text` with its first %s replaced by `name` (when given) and the next by
+// the number of the line at `offset`.
+Message MessageWithLine(const char* text, const std::string& name, std::size_t offset);
+Message MessageWithLine(const char* text, std::size_t offset);
+
 // The findings of one check. Of each kind it keeps the first kShownPerKind
 // in line order, whatever the order they are reported in, and counts the
 // others.

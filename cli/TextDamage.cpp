@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cli/Messages.h"
 #include "cli/Quoting.h"
 #include "engine/WordFileRules.h"
 
@@ -109,16 +110,17 @@ void CheckCp1251Text(std::string_view text, FindingLog& log) {
   // UTF-8, and each word of its letters is a run of bytes that do not.
   if (all.good > all.badRuns) {
     log.Report(all.firstBad, FindingKind::Once,
-               Message("the file is read as Windows-1251 because of the byte at line ",
-                       all.firstBad, ", which is not valid UTF-8"));
+               MessageWithLine(Tr("the file is read as Windows-1251 because of the byte at line "
+                                  "%s, which is not valid UTF-8"),
+                               all.firstBad));
     return;
   }
   if (utf8Lines == 0) return;
   EachLineTally(text, [&](std::size_t begin, const Utf8Tally& line) {
     if (line.IsUtf8()) {
       log.Report(begin, FindingKind::Utf8Line,
-                 "this line is UTF-8 in a file read as Windows-1251: its letters come out "
-                 "garbled");
+                 Tr("this line is UTF-8 in a file read as Windows-1251: its letters come out "
+                    "garbled"));
     }
   });
 }
@@ -133,10 +135,13 @@ bool CheckUtf16WithoutMark(std::string_view text, FindingLog& log) {
   for (int parity = 0; parity < 2; ++parity) {
     if (places >= 4 && 5 * zeros[parity] >= 2 * places && 20 * zeros[1 - parity] < places) {
       log.Report(0, FindingKind::Once,
-                 std::string("the file looks like UTF-16 ") + (parity == 1 ? "little" : "big") +
-                     "-endian without a byte-order mark, and is read as UTF-8 with a NUL in "
-                     "every other byte; save it with a byte-order mark, or as UTF-8 (nothing "
-                     "else is checked)");
+                 parity == 1
+                     ? Tr("the file looks like UTF-16 little-endian without a byte-order mark, "
+                          "and is read as UTF-8 with a NUL in every other byte; save it with a "
+                          "byte-order mark, or as UTF-8 (nothing else is checked)")
+                     : Tr("the file looks like UTF-16 big-endian without a byte-order mark, and "
+                          "is read as UTF-8 with a NUL in every other byte; save it with a "
+                          "byte-order mark, or as UTF-8 (nothing else is checked)"));
       return true;
     }
   }
@@ -146,11 +151,11 @@ bool CheckUtf16WithoutMark(std::string_view text, FindingLog& log) {
 void CheckUtf16Damage(std::string_view text, const Utf16Damage& damage, FindingLog& log) {
   for (const std::size_t at : damage.loneSurrogates) {
     log.Report(at, FindingKind::LoneSurrogate,
-               "this line holds a lone UTF-16 surrogate, which reads as U+FFFD");
+               Tr("this line holds a lone UTF-16 surrogate, which reads as U+FFFD"));
   }
   if (damage.oddLastByte) {
     log.Report(text.size(), FindingKind::Once,
-               "the file ends in half a UTF-16 character, which is dropped");
+               Tr("the file ends in half a UTF-16 character, which is dropped"));
   }
 }
 
@@ -193,12 +198,15 @@ std::optional<char32_t> FirstUnshown(std::string_view value, TextEncoding encodi
 
 std::string UnshownMessage(const std::string& what, char32_t c) {
   const Unshown kind = UnshownKind(c);
-  const char* name = kind == Unshown::Direction            ? "direction control"
-                     : kind == Unshown::LineSeparator      ? "line separator"
-                     : kind == Unshown::ParagraphSeparator ? "paragraph separator"
-                                                           : "control character";
-  return what + " holds the " + name + " " + CodePoint(c) + ": the program " +
-         (kind == Unshown::Direction ? "reorders the text around it" : "shows it as a box");
+  const char* text =
+      kind == Unshown::Direction
+          ? Tr("%s holds the direction control %s: the program reorders the text around it")
+      : kind == Unshown::LineSeparator
+          ? Tr("%s holds the line separator %s: the program shows it as a box")
+      : kind == Unshown::ParagraphSeparator
+          ? Tr("%s holds the paragraph separator %s: the program shows it as a box")
+          : Tr("%s holds the control character %s: the program shows it as a box");
+  return Filled(text, {what, CodePoint(c)});
 }
 
 }  // namespace rugo

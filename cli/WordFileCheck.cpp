@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/CheckFindings.h"
+#include "cli/Messages.h"
 #include "cli/TextDamage.h"
 #include "engine/IntConvert.h"
 #include "engine/PhraseComposer.h"
@@ -174,7 +175,7 @@ class Checker {
   // The size count, which tells the sizes that the program reads.
   void ReadSizeCount() {
     if (const auto config = table_.FindSection("config")) config_ = table_.SectionAt(*config);
-    if (!config_) Report(0, Kind::Once, "no [config] section: the size list is empty");
+    if (!config_) Report(0, Kind::Once, Tr("no [config] section: the size list is empty"));
     const Count count = config_ ? CountOf(KeyNamed(*config_, "count")) : Count();
     sizeCount_ = count.value.value_or(0);
     // The size list holds at most kMaxSizeNames sizes; with none, presses
@@ -224,18 +225,22 @@ class Checker {
   void CheckConfig(const Section& config) {
     const Count count = AssumedCount(config, CountOf(KeyNamed(config, "count")));
     if (!count.key) {
-      Report(config.header, Kind::Once, "[config] has no count: the size list is empty");
+      Report(config.header, Kind::Once, Tr("[config] has no count: the size list is empty"));
     } else if (!count.value) {
-      ReportBadCount(count, "size count", 0, ": the size list is empty");
+      ReportBadCount(count,
+                     TrLater("size count %s is not a number; %s is used: the size list is empty"),
+                     TrLater("size count has no '='; %s is used: the size list is empty"), 0, {});
     } else if (*count.value < 0) {
       Report(count.key->begin, Kind::Once,
-             "size count " + std::to_string(*count.value) + " is negative: the size list is empty");
+             Filled(Tr("size count %s is negative: the size list is empty"),
+                    {std::to_string(*count.value)}));
     }
     if (sizeCount_ > kMaxSizeNames) {
       Report(count.key->begin, Kind::Once,
-             "size count " + IntToStr(sizeCount_) + " is more than the " + IntToStr(kMaxSizeNames) +
-                 " sizes the size list holds: sizes " + IntToStr(kMaxSizeNames + 1) + "-" +
-                 IntToStr(sizeCount_) + " are never offered");
+             Filled(Tr("size count %s is more than the %s sizes the size list holds: sizes %s-%s "
+                       "are never offered"),
+                    {IntToStr(sizeCount_), IntToStr(kMaxSizeNames), IntToStr(kMaxSizeNames + 1),
+                     IntToStr(sizeCount_)}));
     }
     EachFirstKey(config, [&](const Key& key, std::int64_t) {
       if (!IsCount(key.name)) ReportUnread(key);
@@ -253,14 +258,15 @@ class Checker {
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
       Report(configCountAt_, Kind::Once,
-             std::string(one ? "size " : "sizes ") + Ranges(missing.ranges) +
-                 (one ? " has" : " have") + " no section: empty names, empty phrases");
+             Filled(one ? Tr("size %s has no section: empty names, empty phrases")
+                        : Tr("sizes %s have no section: empty names, empty phrases"),
+                    {Ranges(missing.ranges)}));
     }
   }
 
   void CheckSize(const Section& size, PlannedSize& planned) {
     const std::int64_t k = WrittenNumber(size.name).value_or(0);
-    const std::string label = "size " + IntToStr(k);
+    const std::string number = IntToStr(k);
     std::optional<Key> name;
     std::optional<Key> countKey;
     EachFirstKey(size, [&](const Key& key, std::int64_t) {
@@ -275,10 +281,10 @@ class Checker {
     if (k > 0) {
       Assume(size, "name", name ? &*name : nullptr);
       if (!name || !name->hasValue) {
-        Report(size.header, Kind::NoName, label + " has no name");
+        Report(size.header, Kind::NoName, Filled(Tr("size %s has no name"), {number}));
       } else {
         CheckCut(*name);
-        CheckShown(*name, [&] { return "name of " + label; });
+        CheckShown(*name, [&] { return Filled(Tr("name of size %s"), {number}); });
       }
     }
     const Count count = AssumedCount(size, CountOf(countKey));
@@ -286,15 +292,20 @@ class Checker {
     planned.slots = count.value.value_or(0);
     planned.countAt = count.key ? count.key->begin : size.header;
     if (!count.key) {
-      Report(size.header, Kind::EmptySize, label + " has no slot count: its phrases are empty");
+      Report(size.header, Kind::EmptySize,
+             Filled(Tr("size %s has no slot count: its phrases are empty"), {number}));
     } else if (!count.value) {
-      ReportBadCount(count, "slot count", 0, ": the phrases of " + label + " are empty");
+      ReportBadCount(
+          count,
+          TrLater("slot count %s is not a number; %s is used: the phrases of size %s are empty"),
+          TrLater("slot count has no '='; %s is used: the phrases of size %s are empty"), 0,
+          number);
     } else if (*count.value == 0) {
       Report(count.key->begin, Kind::EmptySize,
-             "slot count of " + label + " is 0: its phrases are empty");
+             Filled(Tr("slot count of size %s is 0: its phrases are empty"), {number}));
     } else if (*count.value < 0) {
       Report(count.key->begin, Kind::EmptySize,
-             "slot count of " + label + " is negative: its phrases are empty");
+             Filled(Tr("slot count of size %s is negative: its phrases are empty"), {number}));
     }
   }
 
@@ -308,15 +319,18 @@ class Checker {
       if (missing.numbers == 0) continue;
       const bool one = missing.numbers == 1;
       Report(size.countAt, Kind::MissingSlots,
-             std::string(one ? "slot " : "slots ") + Ranges(missing.ranges) + " of size " +
-                 IntToStr(static_cast<std::int64_t>(k)) + (one ? " has" : " have") +
-                 " no section: nothing is added for " + (one ? "it" : "them"));
+             Filled(one ? Tr("slot %s of size %s has no section: nothing is added for it")
+                        : Tr("slots %s of size %s have no section: nothing is added for them"),
+                    {Ranges(missing.ranges), IntToStr(static_cast<std::int64_t>(k))}));
     }
   }
 
   void CheckSlot(const Section& slot) {
     const Count count = CountOf(KeyNamed(slot, "count"));
-    if (count.key && !count.value) ReportBadCount(count, "fragment count", 1, "");
+    if (count.key && !count.value) {
+      ReportBadCount(count, TrLater("fragment count %s is not a number; %s is used"),
+                     TrLater("fragment count has no '='; %s is used"), 1, {});
+    }
     AssumedCount(slot, count);
     const Asked asked(count);
     // A slot holds no more fragments than key lines, whatever its count.
@@ -328,7 +342,8 @@ class Checker {
       if (IsCount(key.name)) return;
       if (n < 0) {
         Report(key.begin, Kind::NotFragmentKey, [&] {
-          return "key '" + Text(key.name) + "' is never read (fragment keys are 1, 2, ...)";
+          return Filled(Tr("key '%s' is never read (fragment keys are 1, 2, ...)"),
+                        {Text(key.name)});
         });
       } else if (n > asked.keys) {
         extra.Add(n);
@@ -344,17 +359,19 @@ class Checker {
     if (missing.numbers > 0) {
       const bool one = missing.numbers == 1;
       Report(at, Kind::FragmentCount, [&] {
-        return label() + " fragment count is " + IntToStr(asked.fragments) + " but fragment" +
-               (one ? " " : "s ") + Ranges(missing.ranges) + (one ? " is" : " are") +
-               " missing: some presses add nothing";
+        return Filled(one ? Tr("%s fragment count is %s but fragment %s is missing: some presses "
+                               "add nothing")
+                          : Tr("%s fragment count is %s but fragments %s are missing: some "
+                               "presses add nothing"),
+                      {label(), IntToStr(asked.fragments), Ranges(missing.ranges)});
       });
     }
     if (extra.Count() > 0) {
       const bool one = extra.Count() == 1;
       Report(at, Kind::FragmentCount, [&] {
-        return label() + " fragment count is " + IntToStr(asked.fragments) + ": fragment" +
-               (one ? " " : "s ") + Ranges(extra.Shown()) + (one ? " is" : " are") +
-               " never picked";
+        return Filled(one ? Tr("%s fragment count is %s: fragment %s is never picked")
+                          : Tr("%s fragment count is %s: fragments %s are never picked"),
+                      {label(), IntToStr(asked.fragments), Ranges(extra.Shown())});
       });
     }
   }
@@ -364,13 +381,14 @@ class Checker {
   bool CheckFragment(const Section& slot, const Key& key, std::int64_t n) {
     Assume(slot, key.name, &key);
     if (!key.hasValue) {
-      Report(key.begin, Kind::FragmentNoEquals,
-             [&] { return "fragment " + IntToStr(n) + " has no '=': it reads as empty"; });
+      Report(key.begin, Kind::FragmentNoEquals, [&] {
+        return Filled(Tr("fragment %s has no '=': it reads as empty"), {IntToStr(n)});
+      });
       return false;
     }
     CheckCut(key);
     CheckBlanks(key);
-    CheckShown(key, [&] { return "fragment " + IntToStr(n); });
+    CheckShown(key, [&] { return Filled(Tr("fragment %s"), {IntToStr(n)}); });
     return true;
   }
 
@@ -379,15 +397,17 @@ class Checker {
     // The message is made only when shown: a file can hold millions of
     // sections not reached.
     Report(section.header, Kind::Unreached, [&] {
-      return section.headerless ? std::string("lines before the first section are never read")
-                                : "section [" + Text(section.name) + "] is not reached by any size";
+      return section.headerless
+                 ? std::string(Tr("lines before the first section are never read"))
+                 : Filled(Tr("section [%s] is not reached by any size"), {Text(section.name)});
     });
   }
 
   void ReportRepeatedSection(const Section& section, const Section& first) {
     Report(section.header, Kind::RepeatedSection, [&] {
-      return Message("section [" + Text(section.name) + "] repeats the one at line ", first.header,
-                     "; everything under it is ignored");
+      return MessageWithLine(
+          Tr("section [%s] repeats the one at line %s; everything under it is ignored"),
+          Text(section.name), first.header);
     });
   }
 
@@ -403,8 +423,8 @@ class Checker {
         visit(key, WrittenNumber(key.name).value_or(-1));
       } else {
         Report(key.begin, Kind::RepeatedKey, [&] {
-          return Message("key '" + Text(key.name) + "' repeats the one at line ",
-                         table_.KeyAt(first).begin, " and is ignored");
+          return MessageWithLine(Tr("key '%s' repeats the one at line %s and is ignored"),
+                                 Text(key.name), table_.KeyAt(first).begin);
         });
       }
     }
@@ -433,16 +453,19 @@ class Checker {
 
   void ReportUnread(const Key& key) {
     Report(key.begin, Kind::UnreadKey,
-           [&] { return "key '" + Text(key.name) + "' is never read"; });
+           [&] { return Filled(Tr("key '%s' is never read"), {Text(key.name)}); });
   }
 
-  // Says what a count that falls back to its default does.
-  void ReportBadCount(const Count& count, const std::string& what, std::int32_t fallback,
-                      const std::string& consequence) {
+  // Says what a count that falls back to its default, `fallback`, does:
+  // `notNumber` for a value that is not a number (its first %s the value),
+  // `noEquals` for a line without '='; their last %s is `size`, when given.
+  void ReportBadCount(const Count& count, const char* notNumber, const char* noEquals,
+                      std::int32_t fallback, const std::optional<std::string>& size) {
     Report(count.key->begin, Kind::BadCount, [&] {
-      const std::string problem =
-          count.key->hasValue ? " " + Quoted(count.key->value) + " is not a number" : " has no '='";
-      return what + problem + "; " + std::to_string(fallback) + " is used" + consequence;
+      const std::string used = std::to_string(fallback);
+      const std::string sized = size.value_or("");
+      return count.key->hasValue ? Filled(Tr(notNumber), {Quoted(count.key->value), used, sized})
+                                 : Filled(Tr(noEquals), {used, sized});
     });
   }
 
@@ -452,8 +475,8 @@ class Checker {
     if (key.value.size() <= kMaxValueUnits) return;
     if (key.hasValue && document_.Returned(key).size() < StripQuotes(key.value).size()) {
       Report(key.begin, Kind::Cut, [&] {
-        return "value of '" + Text(key.name) + "' is longer than " +
-               std::to_string(kMaxValueUnits) + " characters and is cut";
+        return Filled(Tr("value of '%s' is longer than %s characters and is cut"),
+                      {Text(key.name), std::to_string(kMaxValueUnits)});
       });
     }
   }
@@ -489,11 +512,14 @@ class Checker {
     const bool trailing = !key.value.empty() && blankOnTheLine(valueEnd);
     if (leading || trailing) {
       Report(key.begin, Kind::Blanks, [&] {
-        return "fragment " + Text(key.name) + " has a blank at its " +
-               (leading && trailing ? "ends"
-                : leading           ? "start"
-                                    : "end") +
-               " that is dropped; put the fragment in quotes to keep it";
+        return Filled(leading && trailing
+                          ? Tr("fragment %s has a blank at its ends that is dropped; put the "
+                               "fragment in quotes to keep it")
+                      : leading ? Tr("fragment %s has a blank at its start that is dropped; put "
+                                     "the fragment in quotes to keep it")
+                                : Tr("fragment %s has a blank at its end that is dropped; put the "
+                                     "fragment in quotes to keep it"),
+                      {Text(key.name)});
       });
     }
   }

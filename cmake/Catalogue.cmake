@@ -68,7 +68,7 @@ set(RUGO_RUSSIAN_MANUALS ${PROJECT_BINARY_DIR}/man/ru/rugo.1 ${PROJECT_BINARY_DI
 set(po4a_out ${PROJECT_BINARY_DIR}/po4a)
 add_custom_command(OUTPUT ${RUGO_RUSSIAN_MANUALS}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${po4a_out}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${po4a_out}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${po4a_out} ${PROJECT_BINARY_DIR}/man/ru
   COMMAND ${RUGO_PO4A} --quiet --no-update --srcdir ${PROJECT_SOURCE_DIR} --destdir ${po4a_out}
           po/man/po4a.cfg
   COMMAND ${CMAKE_COMMAND} -E copy ${po4a_out}/man/ru/rugo.1 ${po4a_out}/man/ru/rugoplet.1

@@ -845,6 +845,12 @@ TEST(Rugo, SpeaksTheLanguageOfTheLocale) {
   const Outcome help = RunRugo({"--help"}, RUGO_EXECUTABLE, "", russian);
   EXPECT_TRUE(help.out.starts_with("Использование: rugo [ПАРАМЕТР]... [ФАЙЛ]\n")) << help.out;
   EXPECT_TRUE(help.out.ends_with("\nФормат файла с матом описан в rugo(1).\n")) << help.out;
+  // The checker's findings too, the file name first as editors read it.
+  const std::string problems = RUGO_TEST_DATA "/check-problems.ini";
+  const Outcome checked = RunRugo({"--check", problems}, RUGO_EXECUTABLE, "", russian);
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_EQ(checked.out.substr(0, checked.out.find('\n')),
+            problems + ":4: предупреждение: ключ 'colour' никогда не читается");
   // LC_NUMERIC is not taken: the decimal point stays a dot.
   const Outcome list =
       RunRugo({"--list", "-f", huge}, RUGO_EXECUTABLE, "", "env LC_ALL=ru_RU.UTF-8");
