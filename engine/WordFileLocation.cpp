@@ -30,10 +30,10 @@ std::string UsersOwn() {
 }  // namespace
 
 std::string WordFileFor(const std::string& folder) {
-  const std::string beside = folder + "rugo.ini";
+  std::string beside = folder + "rugo.ini";
 #ifndef _WIN32
   if (IsFileOfItsOwn(beside)) return beside;
-  const std::string own = UsersOwn();
+  std::string own = UsersOwn();
   // Anything there is the user's, and is named when it cannot be read.
   struct stat st {};
   if (!own.empty() && ::stat(own.c_str(), &st) == 0) return own;
