@@ -14,7 +14,7 @@ class WordFileReader {
   virtual ~WordFileReader() = default;
 
   // The value of `key` in `section`, or `defaultValue` when the file, the
-  // section or the key does not exist. At most 2047 units of the file long.
+  // section or the key does not exist. At most 2047 characters long (see CutToUnits).
   virtual std::string ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const = 0;
 

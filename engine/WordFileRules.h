@@ -97,9 +97,10 @@ inline WordFileLine ClassifyLine(std::string_view line) {
 std::string_view StripQuotes(std::string_view value);
 
 // The longest prefix of `text` (held in `encoding`) that is at most `limit`
-// units of the file long and does not split a character. Units are bytes of
-// a Windows-1251 or UTF-8 file and 16-bit units of a UTF-16 file (held as
-// UTF-8).
+// units of the file long and does not split a character. Units are
+// characters: bytes of a Windows-1251 file, characters (code points) of a
+// UTF-8 file, and 16-bit units of a UTF-16 file (held as UTF-8), so that one
+// text is cut alike in every encoding.
 std::string_view CutToUnits(std::string_view text, TextEncoding encoding, std::size_t limit);
 
 // What a read of a key line's value returns, in the file's encoding: the

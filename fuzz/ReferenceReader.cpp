@@ -199,18 +199,9 @@ ReferenceReader::ReferenceReader(std::string_view bytes) {
 }
 
 std::size_t ReferenceReader::UnitsOf(char32_t c) const {
-  // Today: a byte of a UTF-8 file (a character takes as many as its UTF-8
-  // form), a character of a Windows-1251 file, a 16-bit unit of a UTF-16
-  // one (two for a character beyond U+FFFF).
-  switch (encoding_) {
-    case Encoding::Utf8:
-      return c < 0x80 || c >= kStrayByte ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    case Encoding::Windows1251:
-      return 1;
-    case Encoding::Utf16:
-      return c >= 0x10000 ? 2 : 1;
-  }
-  return 1;
+  // A character of a UTF-8 or Windows-1251 file (a stray byte is one of its
+  // own), a 16-bit unit of a UTF-16 one (two for a character beyond U+FFFF).
+  return encoding_ == Encoding::Utf16 && c >= 0x10000 && c < kStrayByte ? 2 : 1;
 }
 
 std::optional<std::string> ReferenceReader::Find(std::string_view section,

@@ -80,10 +80,10 @@ TEST(WordFileCheck, SmallerCases) {
       {"size count without '='",
        "[config]\ncount\n",
        {{2, "size count has no '='; 0 is used: the size list is empty"}}},
-      {"long value shown cut between characters",
+      {"long value shown by its first 40 characters, whatever their bytes",
        "[config]\ncount=" + std::string(39, 'x') + "\xD0\xB6\xD0\xB6\n",
        {{2, "size count '" + std::string(39, 'x') +
-                "...' is not a number; 0 is used: the size list is empty"}}},
+                "\xD0\xB6...' is not a number; 0 is used: the size list is empty"}}},
       {"more sizes than the size list holds",
        "[config]\ncount=70000\n[65537]\nname=A\ncount=1\n",
        {{2,

@@ -151,28 +151,23 @@ TEST(IniFile, IntegerReadSeesTheValueAsReturned) {
   EXPECT_EQ(ini.ReadInteger("s", "none", -1), -1);
 }
 
-TEST(IniFile, CutsLongValuesTo2047Units) {
+TEST(IniFile, CutsLongValuesTo2047CharactersInEveryEncoding) {
   const TempDir dir;
   const std::string longAscii(3000, 'a');
   const std::string quoted2047 = "\"" + std::string(2047, 'q') + "\"";
-  // 1023 two-byte characters and one more: 2048 bytes, cut before the last.
-  std::string cyrillic;
-  for (int i = 0; i < 1024; ++i) cyrillic += "\xD0\xBC";
   const TIniFile ini(dir.Write("rugo.ini", "[s]\nlong=" + longAscii + "\nquoted=" + quoted2047 +
-                                               "\nexact=" + std::string(2047, 'e') +
-                                               "\ncyr=" + cyrillic + "\n"));
+                                               "\nexact=" + std::string(2047, 'e') + "\n"));
   EXPECT_EQ(ini.ReadString("s", "long", ""), longAscii.substr(0, 2047));
   EXPECT_EQ(ini.ReadString("s", "quoted", ""), std::string(2047, 'q'));
   EXPECT_EQ(ini.ReadString("s", "exact", ""), std::string(2047, 'e'));
-  EXPECT_EQ(ini.ReadString("s", "cyr", ""), cyrillic.substr(0, 2046));
 
-  // Windows-1251: 2047 characters, each two bytes in UTF-8.
-  const TIniFile cp1251(dir.Write("cp1251.ini", "[s]\nk=" + std::string(2100, '\xEC')));
+  // The same 2100 letters "м" in UTF-8, Windows-1251 and UTF-16: the first
+  // 2047 of them from each, so that every form of a word file gives the same
+  // phrases.
   std::string expected;
   for (int i = 0; i < 2047; ++i) expected += "\xD0\xBC";
-  EXPECT_EQ(cp1251.ReadString("s", "k", ""), expected);
-
-  // UTF-16: 2047 units of one character each.
+  std::string utf8 = "[s]\nk=";
+  for (int i = 0; i < 2100; ++i) utf8 += "\xD0\xBC";
   std::u16string wideText = u"[s]\nk=";
   wideText.append(2100, u'\u043C');
   std::string utf16 = "\xFF\xFE";
@@ -180,8 +175,14 @@ TEST(IniFile, CutsLongValuesTo2047Units) {
     utf16 += static_cast<char>(unit & 0xFF);
     utf16 += static_cast<char>(unit >> 8);
   }
-  const TIniFile wide(dir.Write("utf16.ini", utf16));
-  EXPECT_EQ(wide.ReadString("s", "k", ""), expected.substr(0, std::size_t{2047} * 2));
+  const std::pair<const char*, std::string> forms[] = {
+      {"utf8.ini", utf8},
+      {"cp1251.ini", "[s]\nk=" + std::string(2100, '\xEC')},
+      {"utf16.ini", utf16},
+  };
+  for (const auto& [name, bytes] : forms) {
+    EXPECT_EQ(TIniFile(dir.Write(name, bytes)).ReadString("s", "k", ""), expected) << name;
+  }
 }
 
 TEST(IniFile, GivesDefaultsWhenThereIsNoReadableFile) {

@@ -86,6 +86,12 @@ TEST(ReferenceReader, Windows1251AgreesWithTheSystemsConverter) {
 }
 
 const std::string a2045(2045, 'a');
+// `n` times `text`.
+std::string Times(int n, std::string_view text) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += text;
+  return s;
+}
 
 // What a read gives, each named for what it shows; the reference reader and
 // the engine alike must give it.
@@ -122,9 +128,12 @@ const NamedCase kNamedCases[] = {
     {"Cyrillic names byte for byte: another case", "[Жук]\nk=1", "жук", "k", std::nullopt},
     {"Cyrillic names byte for byte: the same", "[Жук]\nk=1", "Жук", "k", "1"},
     {"a Cyrillic name in a Windows-1251 file", "[\xC6\xF3\xEA]\nk=1", "Жук", "k", "1"},
-    {"2047 bytes of UTF-8", "k=" + a2045 + "я", "", "k", a2045 + "я"},
-    {"2048 bytes of UTF-8, cut before the character split", "k=a" + a2045 + "я", "", "k",
-     "a" + a2045},
+    {"2047 characters of UTF-8, 2048 bytes", "k=a" + a2045 + "я", "", "k", "a" + a2045 + "я"},
+    {"2048 characters of UTF-8, the last one cut", "k=aa" + a2045 + "я", "", "k", "aa" + a2045},
+    {"2047 Cyrillic letters of UTF-8 come whole", "k=" + Times(2047, "я"), "", "k",
+     Times(2047, "я")},
+    {"2048 Cyrillic letters of UTF-8, cut to 2047", "k=" + Times(2048, "я"), "", "k",
+     Times(2047, "я")},
     {"2047 characters of Windows-1251", "k=" + std::string(2047, '\xFF'), "", "k",
      [] {
        std::string s;
@@ -231,9 +240,7 @@ std::string Encoded(std::u32string_view text, Form form) {
 // How many units of the 2047 that a value is cut to `c` takes in `form`,
 // for aiming values at the cut.
 std::size_t Units(char32_t c, Form form) {
-  if (form == Form::Windows1251) return 1;
-  if (form == Form::Utf16Le || form == Form::Utf16Be) return c >= 0x10000 ? 2 : 1;
-  return c < 0x80 ? 1 : LetterOf(c).utf8.size();
+  return (form == Form::Utf16Le || form == Form::Utf16Be) && c >= 0x10000 ? 2 : 1;
 }
 
 const std::vector<std::u32string> kSections = {U"config", U"1", U"2", U"1.1", U"1.2",

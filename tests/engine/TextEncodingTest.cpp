@@ -176,42 +176,38 @@ TEST(TextEncoding, Utf16ConversionsAgreeWithThePlainOne) {
 TEST(TextEncoding, CutsByTheFilesUnitsWithoutSplittingACharacter) {
   // "ab" then a two-byte, a three-byte and a four-byte character.
   const std::string text = "ab\xD0\xBC\xE2\x82\xAC\xF0\x9F\x98\x80";
-  EXPECT_EQ(CutToUnits(text, TextEncoding::Utf8, 3), "ab");
-  EXPECT_EQ(CutToUnits(text, TextEncoding::Utf8, 4), "ab\xD0\xBC");
-  EXPECT_EQ(CutToUnits(text, TextEncoding::Utf8, 10), "ab\xD0\xBC\xE2\x82\xAC");
-  EXPECT_EQ(CutToUnits(text, TextEncoding::Utf8, 11), text);
-  // In a UTF-16 file each character is one unit, the four-byte one two.
+  // In a UTF-8 file each character is one unit.
+  EXPECT_EQ(CutToUnits(text, TextEncoding::Utf8, 2), "ab");
+  EXPECT_EQ(CutToUnits(text, TextEncoding::Utf8, 3), "ab\xD0\xBC");
+  EXPECT_EQ(CutToUnits(text, TextEncoding::Utf8, 4), "ab\xD0\xBC\xE2\x82\xAC");
+  EXPECT_EQ(CutToUnits(text, TextEncoding::Utf8, 5), text);
+  // In a UTF-16 file too, but for the four-byte one, which is two.
   EXPECT_EQ(CutToUnits(text, TextEncoding::Utf16, 4), "ab\xD0\xBC\xE2\x82\xAC");
   EXPECT_EQ(CutToUnits(text, TextEncoding::Utf16, 5), "ab\xD0\xBC\xE2\x82\xAC");
   EXPECT_EQ(CutToUnits(text, TextEncoding::Utf16, 6), text);
   EXPECT_EQ(CutToUnits("\xEC\xE0\xF2", TextEncoding::Cp1251, 2), "\xEC\xE0");
-}
-
-TEST(TextEncoding, CutsIllFormedUtf8AsAWalkOverItsCharactersWould) {
-  // The cut of a UTF-8 value is found near the limit; it must be where a walk
-  // over whole characters from the start, an ill-formed byte counting as one,
-  // would stop.
-  auto walked = [](std::string_view text, std::size_t limit) {
-    std::size_t bytes = 0;
-    while (bytes < text.size()) {
-      const std::size_t length = std::max<std::size_t>(1, Utf8SequenceLength(text.substr(bytes)));
-      if (bytes + length > limit) break;
-      bytes += length;
-    }
-    return text.substr(0, bytes);
+  // An ill-formed byte is a character of its own: a stray continuation byte,
+  // a lead without its continuation, a surrogate's and an overlong form's
+  // bytes.
+  const std::pair<std::string, std::string> illFormed[] = {
+      {"\x80\x80"
+       "ab",
+       "\x80\x80"
+       "a"},
+      {"\xD0"
+       "a\xD0\xBC",
+       "\xD0"
+       "a\xD0\xBC"},
+      {"\xED\xA0\x80"
+       "a",
+       "\xED\xA0\x80"},
+      {"\xC0\xAF"
+       "ab",
+       "\xC0\xAF"
+       "a"},
   };
-  // Leads of two, three and four bytes, continuation bytes, and bytes that
-  // make surrogates and overlong forms.
-  const char alphabet[] = {'a',    '\x80', '\xBF', '\xD0', '\xE2',
-                           '\xF0', '\x9F', '\xED', '\xA0', '\xC0'};
-  std::mt19937 random(9);
-  for (int i = 0; i < 20000; ++i) {
-    std::string text(random() % 12, 'a');
-    for (char& c : text) c = alphabet[random() % std::size(alphabet)];
-    for (std::size_t limit = 0; limit <= text.size(); ++limit) {
-      ASSERT_EQ(CutToUnits(text, TextEncoding::Utf8, limit), walked(text, limit))
-          << testing::PrintToString(text) << " " << limit;
-    }
+  for (const auto& [bytes, cut] : illFormed) {
+    EXPECT_EQ(CutToUnits(bytes, TextEncoding::Utf8, 3), cut) << testing::PrintToString(bytes);
   }
 }
 

@@ -64,10 +64,17 @@ TEST(WordFileRules, UnquotesAndCutsAValue) {
   const std::string inner(2047, 'x');
   EXPECT_EQ(ReturnedValue("\"" + inner + "\"", TextEncoding::Utf8), inner);
   EXPECT_EQ(ReturnedValue(inner + "yz", TextEncoding::Cp1251), inner);
-  // A two-byte character at units 2047 and 2048 is left out whole.
-  const std::string cut = std::string(2046, 'x') + "\xD0\xB1";
-  EXPECT_EQ(ReturnedValue(cut, TextEncoding::Utf8), std::string(2046, 'x'));
-  EXPECT_EQ(ReturnedValue(cut, TextEncoding::Utf16), cut);
+  // Characters are counted, whatever their bytes: a two-byte one as the
+  // 2047th is kept, as the 2048th it is left out whole.
+  const std::string whole = std::string(2046, 'x') + "\xD0\xB1";
+  EXPECT_EQ(ReturnedValue(whole, TextEncoding::Utf8), whole);
+  EXPECT_EQ(ReturnedValue(whole, TextEncoding::Utf16), whole);
+  EXPECT_EQ(ReturnedValue(whole + "\xD0\xB1", TextEncoding::Utf8), whole);
+  // A character above U+FFFF is one character of a UTF-8 file and two units
+  // of a UTF-16 one.
+  const std::string astral = std::string(2046, 'x') + "\xF0\x9F\x98\x80";
+  EXPECT_EQ(ReturnedValue(astral, TextEncoding::Utf8), astral);
+  EXPECT_EQ(ReturnedValue(astral, TextEncoding::Utf16), std::string(2046, 'x'));
 }
 
 TEST(WordFileRules, CountsLineEndsAsAnEditorDoes) {

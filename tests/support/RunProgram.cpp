@@ -3,6 +3,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <cstdio>
+
 #include "engine/WideText.h"
 #else
 #include <sys/wait.h>
@@ -52,11 +54,25 @@ int Run(const std::string& executable, const std::vector<std::string>& args, con
   startup.hStdOutput = Inheritable(out, GENERIC_WRITE, CREATE_ALWAYS);
   startup.hStdError = Inheritable(err, GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(WideFromUtf8(executable).c_str(), command.data(), nullptr,
-                                      nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  // Under a loaded machine Wine now and then loses a new process while it
+  // starts, before any of the program has run: CreateProcessW then fails
+  // with ERROR_INTERNAL_ERROR. That start, and no other failure, is made
+  // again, at most twice, and said so in the test's output.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    started = CreateProcessW(WideFromUtf8(executable).c_str(), command.data(), nullptr, nullptr,
+                             TRUE, 0, nullptr, nullptr, &startup, &process);
+    error = started ? 0 : GetLastError();
+    if (error != ERROR_INTERNAL_ERROR || attempt == 3) break;
+    std::fprintf(stderr,
+                 "RunProgram: the process of %s was lost while it started (error %lu); "
+                 "starting it again\n",
+                 executable.c_str(), error);
+  }
   for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(h);
   if (!started) {
-    ADD_FAILURE() << "cannot start " << executable << ": error " << GetLastError();
+    ADD_FAILURE() << "cannot start " << executable << ": error " << error;
     return -1;
   }
   WaitForSingleObject(process.hProcess, INFINITE);
