@@ -46,9 +46,8 @@ std::vector<std::size_t> LinesOf(std::string_view text, const std::vector<std::s
     const std::size_t to = std::min(offset, text.size());
     // By std::count, which the compiler does many bytes at a time.
     if (to > counted) {
-      line += static_cast<std::size_t>(
-          std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                     text.begin() + static_cast<std::ptrdiff_t>(to), end));
+      const std::string_view part = text.substr(counted, to - counted);
+      line += static_cast<std::size_t>(std::count(part.begin(), part.end(), end));
     }
     counted = std::max(counted, to);
     lines.push_back(line);

@@ -263,7 +263,9 @@ TEST(WordFileCheck, TellsOfALoneCrAndNumbersLinesAsGrepDoes) {
        {{3, kLoneCr}, {3, "key 'b' is never read"}}},
       {"a lone CR in a CRLF file, and the lines after it",
        "[config]\r\ncount=0\r\nk=1\rb=1\r\n[x]\r\n",
-       {{3, "key 'k' is never read"}, {3, kLoneCr}, {3, "key 'b' is never read"},
+       {{3, "key 'k' is never read"},
+        {3, kLoneCr},
+        {3, "key 'b' is never read"},
         {4, "section [x] is not reached by any size"}}},
       {"a line of several lone CRs told once",
        "[config]\ncount=0\n;\ra\r\rb\rc\n[x]\n",
@@ -325,9 +327,11 @@ TEST(WordFileCheck, NamesAUtf32FileOnce) {
       {"little-endian without a mark", Utf32File(text, false, false), {{1, kLittle}}},
       {"big-endian with its mark", Utf32File(text, true, true), {{1, kBig}}},
       {"big-endian without a mark", Utf32File(text, true, false), {{1, kBig}}},
-      {"three lines little-endian", Utf32File(U"[config]\ncount=0\n[x]\n", false, true),
+      {"three lines little-endian",
+       Utf32File(U"[config]\ncount=0\n[x]\n", false, true),
        {{1, kLittle}}},
-      {"a file of NULs is not taken for UTF-32", std::string(64, '\0'),
+      {"a file of NULs is not taken for UTF-32",
+       std::string(64, '\0'),
        {{1, "key name holds a NUL: the program reads only ''"},
         {1, "no [config] section: the size list is empty"},
         {1, "lines before the first section are never read"}}},
@@ -536,7 +540,8 @@ TEST(WordFileCheck, NumbersLinesAsAnEditorDoesAcrossBlockBoundaries) {
     ++variant;
     add(";" + std::string(last + 1 - end.size() - file.size() - 1, 'x'), end);
     add(next, "\n");
-    if (end == "\r") expected.emplace_back(lines, "a lone CR here starts a new line for the program");
+    if (end == "\r")
+      expected.emplace_back(lines, "a lone CR here starts a new line for the program");
     return lines;
   };
   add("[config]", "\n");
