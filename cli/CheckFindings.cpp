@@ -1,10 +1,10 @@
 #include "cli/CheckFindings.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 #include "cli/Messages.h"
-#include "engine/WordFileRules.h"
 
 namespace rugo {
 namespace {
@@ -27,19 +27,28 @@ constexpr const char* kKindNames[] = {
     TrLater("values with control characters"),
     TrLater("lines in UTF-8"),
     TrLater("lines with lone surrogates"),
+    TrLater("lines with a lone CR"),
+    TrLater("values and names cut at a NUL"),
 };
 static_assert(std::size(kKindNames) == kFindingKinds);
 
-// The line numbers of `offsets`, ascending and each once: one count of the
-// line ends from the text's start up to the last of them.
+// The line numbers of `offsets`, ascending and each once, as grep -n and an
+// editor number lines: an LF ends a line, and a CR only in a text that holds
+// no LF at all (a CRLF is one line end, a CR alone among LF ends none). One
+// count of the line ends from the text's start up to the last of them.
 std::vector<std::size_t> LinesOf(std::string_view text, const std::vector<std::size_t>& offsets) {
   std::vector<std::size_t> lines;
   lines.reserve(offsets.size());
+  const char end = text.find('\n') != std::string_view::npos ? '\n' : '\r';
   std::size_t line = 1;
   std::size_t counted = 0;  // the line ends before here are counted in `line`
   for (const std::size_t offset : offsets) {
     const std::size_t to = std::min(offset, text.size());
-    if (to > counted) line += CountLineEnds(text.substr(counted, to - counted));
+    // By std::count, which the compiler does many bytes at a time.
+    if (to > counted) {
+      const std::string_view part = text.substr(counted, to - counted);
+      line += static_cast<std::size_t>(std::count(part.begin(), part.end(), end));
+    }
     counted = std::max(counted, to);
     lines.push_back(line);
   }

@@ -37,8 +37,10 @@ enum class FindingKind : std::uint8_t {
   Control,
   Utf8Line,
   LoneSurrogate,
+  LoneCr,
+  Nul,
 };
-inline constexpr std::size_t kFindingKinds = 17;
+inline constexpr std::size_t kFindingKinds = 19;
 inline constexpr std::size_t kShownPerKind = 50;
 
 // A finding's message. One that names another line holds that line's

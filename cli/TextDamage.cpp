@@ -148,6 +148,67 @@ bool CheckUtf16WithoutMark(std::string_view text, FindingLog& log) {
   return false;
 }
 
+bool CheckUtf32(std::string_view text, TextEncoding encoding, FindingLog& log) {
+  const char* const kLittleEndian =
+      Tr("the file looks like UTF-32 little-endian, which the program cannot read: every name "
+         "and value is cut short at a NUL; save it as UTF-8, or as UTF-16 with a byte-order mark "
+         "(nothing else is checked)");
+  const std::size_t sample = std::min<std::size_t>(text.size(), 4096);
+  if (encoding == TextEncoding::Utf16) {
+    // UTF-32 little-endian with its mark, FF FE 00 00, is read as UTF-16
+    // whose first character is U+0000, and then a NUL after every
+    // character.
+    if (text.empty() || text.front() != '\0') return false;
+    std::size_t characters = 0;
+    std::size_t nuls = 0;
+    for (std::size_t i = 0; i < sample; ++i) {
+      characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+      nuls += text[i] == '\0';
+    }
+    if (characters < 4 || 5 * nuls < 2 * characters) return false;
+    log.Report(0, FindingKind::Once, kLittleEndian);
+    return true;
+  }
+  // Read as bytes, every character is four of them: of a character below
+  // U+10000 the two high ones are 0, at the end little-endian, at the start
+  // big-endian; the low one is 0 only for U+0000.
+  const std::size_t places = sample / 4;
+  if (places < 4) return false;
+  std::size_t zeros[4] = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < 4 * places; ++i) zeros[i % 4] += text[i] == '\0';
+  const auto most = [&](std::size_t n) { return 10 * n >= 9 * places; };
+  const auto few = [&](std::size_t n) { return 20 * n < places; };
+  const bool little = most(zeros[2]) && most(zeros[3]) && few(zeros[0]);
+  const bool big = most(zeros[0]) && most(zeros[1]) && few(zeros[3]);
+  if (!little && !big) return false;
+  log.Report(0, FindingKind::Once,
+             little ? kLittleEndian
+                    : Tr("the file looks like UTF-32 big-endian, which the program cannot read: "
+                         "every name and value is cut short at a NUL; save it as UTF-8, or as "
+                         "UTF-16 with a byte-order mark (nothing else is checked)"));
+  return true;
+}
+
+void CheckLoneCrs(std::string_view text, FindingLog& log) {
+  if (text.find('\n') == std::string_view::npos) return;
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;) {
+    // The run of line-end bytes that starts here: a CR after an LF belongs
+    // to a run with an LF, as does one before an LF.
+    std::size_t end = cr;
+    bool lf = cr > 0 && text[cr - 1] == '\n';
+    for (; end < text.size() && IsLineEnd(text[end]); ++end) lf |= text[end] == '\n';
+    const bool splits = !lf && cr > 0 && end < text.size();
+    std::size_t next = end;
+    if (splits) {
+      log.Report(cr, FindingKind::LoneCr, Tr("a lone CR here starts a new line for the program"));
+      // Once for each line.
+      next = text.find('\n', end);
+      if (next == std::string_view::npos) break;
+    }
+    cr = text.find('\r', next);
+  }
+}
+
 void CheckUtf16Damage(std::string_view text, const Utf16Damage& damage, FindingLog& log) {
   for (const std::size_t at : damage.loneSurrogates) {
     log.Report(at, FindingKind::LoneSurrogate,

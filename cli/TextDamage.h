@@ -21,6 +21,18 @@ void CheckCp1251Text(std::string_view text, FindingLog& log);
 // byte-order mark; true then, when nothing else is worth checking.
 bool CheckUtf16WithoutMark(std::string_view text, FindingLog& log);
 
+// Reports a file that looks like UTF-32, with its byte-order mark or
+// without, which the program reads as something else with NULs among its
+// characters (its text, held in `encoding`); true then, when nothing else
+// is worth checking.
+bool CheckUtf32(std::string_view text, TextEncoding encoding, FindingLog& log);
+
+// Reports each line, as grep -n counts lines, that a lone CR splits in two:
+// the program takes any run of CR and LF bytes for a line end, an editor of
+// a file of LF or CRLF ends shows a CR alone as no line end. In a file of
+// CR ends alone, which holds no LF, there is nothing to report.
+void CheckLoneCrs(std::string_view text, FindingLog& log);
+
 // Reports what the conversion of a UTF-16 file changed: each line holding
 // a lone surrogate, read as U+FFFD, and an odd last byte, dropped.
 void CheckUtf16Damage(std::string_view text, const Utf16Damage& damage, FindingLog& log);

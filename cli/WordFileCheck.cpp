@@ -141,6 +141,7 @@ class Checker {
 
   void Run(const std::function<void(const Finding&)>& report) {
     if (CheckText()) {
+      CheckNamesCutAtNul();
       ReadSizeCount();
       const std::size_t sections = table_.SectionCount();
       for (std::size_t number = 0; number < sections; ++number) {
@@ -165,11 +166,67 @@ class Checker {
   // The findings about the text as a whole; false when nothing else is
   // worth checking.
   bool CheckText() {
+    if (CheckUtf32(text_, document_.Encoding(), log_)) return false;
     if (document_.Encoding() == TextEncoding::Cp1251) CheckCp1251Text(text_, log_);
     if (document_.Encoding() == TextEncoding::Utf16) {
       CheckUtf16Damage(text_, document_.Damage(), log_);
     }
-    return document_.Encoding() != TextEncoding::Utf8 || !CheckUtf16WithoutMark(text_, log_);
+    if (document_.Encoding() == TextEncoding::Utf8 && CheckUtf16WithoutMark(text_, log_)) {
+      return false;
+    }
+    CheckLoneCrs(text_, log_);
+    holdsNul_ = text_.find('\0') != std::string_view::npos;
+    return true;
+  }
+
+  // The bytes from `at` up to the end of its line.
+  std::string_view RestOfLine(std::size_t at) const {
+    std::size_t end = at;
+    while (end < text_.size() && !IsLineEnd(text_[end])) ++end;
+    return text_.substr(at, end - at);
+  }
+  std::size_t EndOf(std::string_view part) const {
+    return static_cast<std::size_t>(part.data() + part.size() - text_.data());
+  }
+
+  // Reports every section and key name that a NUL cuts short: a section's
+  // between its '[' and the last ']' of its line, a key's before the first
+  // '=' of its line.
+  void CheckNamesCutAtNul() {
+    if (!holdsNul_) return;
+    const std::size_t sections = table_.SectionCount();
+    for (std::size_t number = 0; number < sections; ++number) {
+      const Section section = table_.SectionAt(number);
+      if (section.headerless) continue;
+      const std::string_view rest = RestOfLine(EndOf(section.name));
+      const std::size_t close = rest.rfind(']');
+      if (rest.find('\0') < close) ReportCutAtNul(section.header, Tr("section name"), section.name);
+    }
+    const std::size_t keys = sections == 0 ? 0 : table_.SectionAt(sections - 1).endKey;
+    for (std::size_t number = 0; number < keys; ++number) {
+      const Key key = table_.KeyAt(number);
+      const std::string_view rest = RestOfLine(EndOf(key.name));
+      const std::size_t nul = rest.find('\0');
+      if (nul != std::string_view::npos && nul < rest.find('=')) {
+        ReportCutAtNul(key.begin, Tr("key name"), key.name);
+      }
+    }
+  }
+
+  // Reports a value that a NUL cuts short, one that the program reads;
+  // what() names it.
+  template <class What>
+  void CheckValueCutAtNul(const Key& key, What&& what) {
+    if (holdsNul_ && RestOfLine(EndOf(key.value)).find('\0') != std::string_view::npos) {
+      ReportCutAtNul(key.begin, what(), document_.Returned(key));
+    }
+  }
+
+  // "fragment 1 holds a NUL: the program reads only 'x'".
+  void ReportCutAtNul(std::size_t at, const std::string& what, std::string_view read) {
+    Report(at, Kind::Nul, [&] {
+      return Filled(Tr("%s holds a NUL: the program reads only %s"), {what, Quoted(read)});
+    });
   }
 
   // The size count, which tells the sizes that the program reads.
@@ -283,8 +340,10 @@ class Checker {
       if (!name || !name->hasValue) {
         Report(size.header, Kind::NoName, Filled(Tr("size %s has no name"), {number}));
       } else {
+        const auto what = [&] { return Filled(Tr("name of size %s"), {number}); };
+        CheckValueCutAtNul(*name, what);
         CheckCut(*name);
-        CheckShown(*name, [&] { return Filled(Tr("name of size %s"), {number}); });
+        CheckShown(*name, what);
       }
     }
     const Count count = AssumedCount(size, CountOf(countKey));
@@ -386,9 +445,11 @@ class Checker {
       });
       return false;
     }
+    const auto what = [&] { return Filled(Tr("fragment %s"), {IntToStr(n)}); };
+    CheckValueCutAtNul(key, what);
     CheckCut(key);
     CheckBlanks(key);
-    CheckShown(key, [&] { return Filled(Tr("fragment %s"), {IntToStr(n)}); });
+    CheckShown(key, what);
     return true;
   }
 
@@ -549,6 +610,7 @@ class Checker {
   std::string_view text_;
   const AssumedRead& assumed_;
   FindingLog log_;
+  bool holdsNul_ = false;  // the text holds a NUL byte
 
   std::optional<Section> config_;
   std::size_t configCountAt_ = 0;   // offset of its count key, or of its header without one

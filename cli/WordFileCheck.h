@@ -31,12 +31,14 @@ using AssumedRead = std::function<void(std::string_view section, std::string_vie
 // present, keys and sections that are never read, repeated sections and
 // keys, values cut at the length limit, fragments whose outer blanks are
 // stripped, fragments and size names holding characters that the program
-// shows as boxes or that reorder the text; and the damage an encoding did:
-// UTF-8 read as Windows-1251, UTF-16 without its byte-order mark, lone
-// surrogates and an odd last byte of UTF-16. Of each kind of finding the
-// first 50 in line order are reported, then one "... and N more like this"
-// at the end. Takes time linear in the file and memory bounded by its
-// outline, on the calling thread. `assumed`, when given, is told every value
+// shows as boxes or that reorder the text, fragments, size names, section
+// and key names cut short by a NUL, lone CRs that split a line of a file of
+// LF ends; and the damage an encoding did: UTF-8 read as Windows-1251,
+// UTF-16 without its byte-order mark, UTF-32, lone surrogates and an odd
+// last byte of UTF-16. Lines are numbered as grep -n numbers them. Of each
+// kind of finding the first 50 in line order are reported, then one
+// "... and N more like this" at the end. Takes time linear in the file and
+// memory bounded by its outline, on the calling thread. `assumed`, when given, is told every value
 // that the checks rely on.
 void CheckWordFile(FileBytes bytes, const std::function<void(const Finding&)>& report,
                    const AssumedRead& assumed = nullptr);

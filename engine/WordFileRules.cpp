@@ -36,17 +36,4 @@ std::string_view ReturnedValue(std::string_view value, TextEncoding encoding) {
   return CutToUnits(StripQuotes(value), encoding, kMaxValueUnits);
 }
 
-std::size_t CountLineEnds(std::string_view text) {
-  // Every LF, and a CR that no LF follows (the CR of a CRLF is counted at its
-  // LF). The LFs counted by std::count, which the compiler does many bytes at
-  // a time: byte by byte with the CRs, the count for the line numbers of
-  // findings was 7% of the check of 100 MB of small sections.
-  auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
-       cr = text.find('\r', cr + 1)) {
-    if (cr + 1 == text.size() || text[cr + 1] != '\n') ++ends;
-  }
-  return ends;
-}
-
 }  // namespace rugo

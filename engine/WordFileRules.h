@@ -170,9 +170,4 @@ inline std::size_t LineStart(std::string_view text, std::size_t at) {
   return at;
 }
 
-// How many lines end in `text`, as an editor counts them: CRLF, LF and a
-// lone CR each end one. The line number of the line starting at offset x is
-// 1 + CountLineEnds(text.substr(0, x)).
-std::size_t CountLineEnds(std::string_view text);
-
 }  // namespace rugo

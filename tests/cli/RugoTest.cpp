@@ -456,6 +456,12 @@ TEST(Rugo, ChecksAWordFile) {
   const std::string named =
       dir.Write("my words.ini", "[config]\ncount=0\nx\x1b]0;t\x07\x1b[2J=1\n");
   const std::string said = ":3: warning: key 'x\\033]0;t\\a\\033[2J' is never read\n";
+  // A NUL that cuts values short is a finding: the check fails.
+  const std::string cut = dir.Write(
+      "cut.ini", std::string("[config]\ncount=1\n[1]\nname=ab\0cd\ncount=1\n[1.1]\n1=x\0y\n", 51));
+  const std::string cutSaid =
+      ":4: warning: name of size 1 holds a NUL: the program reads only 'ab'\n"
+      "(standard input):7: warning: fragment 1 holds a NUL: the program reads only 'x'\n";
   struct Case {
     std::vector<std::string> args;
     std::string redirections;
@@ -467,6 +473,7 @@ TEST(Rugo, ChecksAWordFile) {
        "<" + ShellQuoted(problems),
        Reprefixed(run.out, problems, "(standard input)")},
       {{"--check", "--file", "-"}, "<" + ShellQuoted(named), "(standard input)" + said},
+      {{"--check", "--file", "-"}, "<" + ShellQuoted(cut), "(standard input)" + cutSaid},
 #endif
       {{"--check", "--file", named}, "", "'" + named + "'" + said},
   };

@@ -94,9 +94,11 @@ TEST(WordFileCheck, SmallerCases) {
       {"blanks dropped around fragments, a NUL ending the value",
        "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\ncount=5\n1= x \0y\n2=x\0 \n3=  \n"
        "4=x \t\r\n5 = x \n"s,
-       {{8,
+       {{8, "fragment 1 holds a NUL: the program reads only 'x'"},
+        {8,
          "fragment 1 has a blank at its ends that is dropped; put the fragment in quotes to "
          "keep it"},
+        {9, "fragment 2 holds a NUL: the program reads only 'x'"},
         {10,
          "fragment 3 has a blank at its start that is dropped; put the fragment in quotes "
          "to keep it"},
@@ -156,6 +158,23 @@ TEST(WordFileCheck, SmallerCases) {
       {"a key without '=' as the last line, with no line end",
        "[config]\ncount=1\n[1]\nname=A\ncount=1\n[1.1]\n1=x\ncount",
        {{8, "fragment count has no '='; 1 is used"}}},
+      {"a size name and a fragment cut at a NUL",
+       "[config]\ncount=1\n[1]\nname=ab\0cd\ncount=1\n[1.1]\n1=x\0y\n"s,
+       {{4, "name of size 1 holds a NUL: the program reads only 'ab'"},
+        {7, "fragment 1 holds a NUL: the program reads only 'x'"}}},
+      {"the value the program reads shown, unquoted or not",
+       "[config]\ncount=1\n[1]\nname=\"ab\" \0\ncount=1\n[1.1]\ncount=2\n1=\"x\0y\"\n2=\0\n"s,
+       {{4, "name of size 1 holds a NUL: the program reads only 'ab'"},
+        {8, "fragment 1 holds a NUL: the program reads only '\"x'"},
+        {9, "fragment 2 holds a NUL: the program reads only ''"}}},
+      {"a section name and a key name cut at a NUL",
+       "[config]\ncount=0\n[x\0y]\nk\0z=1\n"s,
+       {{3, "section name holds a NUL: the program reads only 'x'"},
+        {3, "section [x] is not reached by any size"},
+        {4, "key name holds a NUL: the program reads only 'k'"}}},
+      {"a NUL after a header's ']', in a comment and in a value never read",
+       "[config]\0x\ncount=0\n; a\0b\nk=\0\n"s,
+       {{4, "key 'k' is never read"}}},
       {"Windows-1251 names in messages",
        "[config]\r\ncount=1\r\n[1]\r\nname=\xC0\r\ncount=1\r\n[1.1]\r\n1=a\r\n\xEA\xEB\xFE\xF7="
        "1\r\n",
@@ -236,6 +255,35 @@ TEST(WordFileCheck, NamesEveryEncodingDamageItSees) {
   ExpectCases(cases);
 }
 
+TEST(WordFileCheck, TellsOfALoneCrAndNumbersLinesAsGrepDoes) {
+  const std::string kLoneCr = "a lone CR here starts a new line for the program";
+  const CheckCase cases[] = {
+      {"a lone CR in an LF file",
+       "[config]\ncount=0\n; a\rb=1\n",
+       {{3, kLoneCr}, {3, "key 'b' is never read"}}},
+      {"a lone CR in a CRLF file, and the lines after it",
+       "[config]\r\ncount=0\r\nk=1\rb=1\r\n[x]\r\n",
+       {{3, "key 'k' is never read"},
+        {3, kLoneCr},
+        {3, "key 'b' is never read"},
+        {4, "section [x] is not reached by any size"}}},
+      {"a line of several lone CRs told once",
+       "[config]\ncount=0\n;\ra\r\rb\rc\n[x]\n",
+       {{3, kLoneCr},
+        {3, "key 'a' is never read"},
+        {3, "key 'b' is never read"},
+        {3, "key 'c' is never read"},
+        {4, "section [x] is not reached by any size"}}},
+      {"CRs that split no line: in CR LF runs, at a line's start, at the end",
+       "\r[config]\r\r\ncount=0\n\r\n\rk=1\r",
+       {{4, "key 'k' is never read"}}},
+      {"a file of lone CR ends numbered by its CRs",
+       "[config]\rcount=0\r\rk=1\r",
+       {{4, "key 'k' is never read"}}},
+  };
+  ExpectCases(cases);
+}
+
 // A UTF-16 file of `text` with its byte-order mark, little-endian or
 // big-endian, and then `tail`.
 std::string Utf16File(std::u16string_view text, bool bigEndian, std::string_view tail = "") {
@@ -247,6 +295,48 @@ std::string Utf16File(std::u16string_view text, bool bigEndian, std::string_view
     bytes += bigEndian ? low : high;
   }
   return bytes + std::string(tail);
+}
+
+// A UTF-32 file of `text`, little-endian or big-endian, with its
+// byte-order mark or without.
+std::string Utf32File(std::u32string_view text, bool bigEndian, bool mark) {
+  std::string bytes;
+  for (const char32_t c : std::u32string(mark ? U"\uFEFF" : U"") + std::u32string(text)) {
+    for (int i = 0; i < 4; ++i) {
+      const int shift = 8 * (bigEndian ? 3 - i : i);
+      bytes += static_cast<char>((c >> shift) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+TEST(WordFileCheck, NamesAUtf32FileOnce) {
+  const std::u32string text = U"[config]\r\ncount=1\r\n[1]\r\nname=\u0410\r\n";
+  const std::string kLittle =
+      "the file looks like UTF-32 little-endian, which the program cannot read: every name and "
+      "value is cut short at a NUL; save it as UTF-8, or as UTF-16 with a byte-order mark "
+      "(nothing else is checked)";
+  const std::string kBig =
+      "the file looks like UTF-32 big-endian, which the program cannot read: every name and "
+      "value is cut short at a NUL; save it as UTF-8, or as UTF-16 with a byte-order mark "
+      "(nothing else is checked)";
+  const CheckCase cases[] = {
+      {"little-endian with its mark, which begins like UTF-16's",
+       Utf32File(text, false, true),
+       {{1, kLittle}}},
+      {"little-endian without a mark", Utf32File(text, false, false), {{1, kLittle}}},
+      {"big-endian with its mark", Utf32File(text, true, true), {{1, kBig}}},
+      {"big-endian without a mark", Utf32File(text, true, false), {{1, kBig}}},
+      {"three lines little-endian",
+       Utf32File(U"[config]\ncount=0\n[x]\n", false, true),
+       {{1, kLittle}}},
+      {"a file of NULs is not taken for UTF-32",
+       std::string(64, '\0'),
+       {{1, "key name holds a NUL: the program reads only ''"},
+        {1, "no [config] section: the size list is empty"},
+        {1, "lines before the first section are never read"}}},
+  };
+  ExpectCases(cases);
 }
 
 TEST(WordFileCheck, NamesTheDamageOfAUtf16File) {
@@ -426,21 +516,22 @@ TEST(WordFileCheck, AssumesWhatTheReaderReturns) {
 
 // A file whose line ends fall on every side of the 4 KB block boundaries,
 // each followed by a line with a finding: the lines reported must be those
-// counted as the file is made, an editor's count (CRLF, LF and a lone CR each
-// end one line).
+// counted as the file is made, grep -n's count (LF and CRLF end a line, a
+// lone CR ends none and is told).
 TEST(WordFileCheck, NumbersLinesAsAnEditorDoesAcrossBlockBoundaries) {
   constexpr std::size_t kBlock = 4096;
   std::string file;
   std::size_t lines = 0;  // complete lines in `file`
   auto add = [&](const std::string& line, const std::string& end) {
     file += line + end;
-    lines += end == "\r\r\n" ? 2 : 1;
+    lines += end == "\r" ? 0 : 1;
   };
   // A comment line whose last line end byte lies at `last`, then `next`;
   // gives the line number of `next`.
   const char* const kEnds[] = {"\n", "\r\n", "\r", "\r\r\n"};
   std::size_t block = 0;
   std::size_t variant = 0;
+  std::vector<Report> expected;
   auto afterBoundary = [&](const std::string& next) {
     const std::string end = kEnds[variant % 4];
     // The LF (or lone CR) at a block's last byte, or at the next block's
@@ -449,9 +540,10 @@ TEST(WordFileCheck, NumbersLinesAsAnEditorDoesAcrossBlockBoundaries) {
     ++variant;
     add(";" + std::string(last + 1 - end.size() - file.size() - 1, 'x'), end);
     add(next, "\n");
+    if (end == "\r")
+      expected.emplace_back(lines, "a lone CR here starts a new line for the program");
     return lines;
   };
-  std::vector<Report> expected;
   add("[config]", "\n");
   add("count=0", "\n");
   add("[a]", "\n");

@@ -77,16 +77,6 @@ TEST(WordFileRules, UnquotesAndCutsAValue) {
   EXPECT_EQ(ReturnedValue(astral, TextEncoding::Utf16), std::string(2046, 'x'));
 }
 
-TEST(WordFileRules, CountsLineEndsAsAnEditorDoes) {
-  const std::vector<std::pair<std::string, std::size_t>> cases = {
-      {"", 0},    {"a", 0},      {"a\n", 1},  {"a\r\n", 1},
-      {"a\r", 1}, {"\r\r\n", 2}, {"\n\r", 2}, {"a\nb\r\nc\rd", 3},
-  };
-  for (const auto& [text, ends] : cases) {
-    EXPECT_EQ(CountLineEnds(text), ends) << testing::PrintToString(text);
-  }
-}
-
 TEST(WordFileRules, WalksTheLinesOfAnyStretchOfText) {
   // Texts of short and long lines ended by LF, CRLF, lone CRs and runs of
   // them, walked from a line start or end to anywhere: the lines found are
