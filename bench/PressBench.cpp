@@ -75,7 +75,7 @@ void Press(benchmark::State& state, const Fixture& file) {
   std::vector<std::int32_t> order(4096);
   for (auto& k : order) k = 1 + random.Draw() % file.sizes;
   std::size_t i = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     benchmark::DoNotOptimize(
         rugo::ComposePhrase(*ini.Current(), order[i++ % order.size()], random));
   }
@@ -110,7 +110,7 @@ void Edit(const std::string& path) {
 void BM_ReadAfterChange(benchmark::State& state) {
   const Fixture& file = g_changing.at(static_cast<std::size_t>(state.range(0)));
   const rugo::TIniFile ini(file.path);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     state.PauseTiming();
     Edit(file.path);
     state.ResumeTiming();
@@ -127,7 +127,7 @@ void BM_PressAfterChange(benchmark::State& state) {
   const rugo::TIniFile ini(file.path);
   rugo::RandomSource random;
   random.SeedRandom(1);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     state.PauseTiming();
     Edit(file.path);
     state.ResumeTiming();
