@@ -330,12 +330,10 @@ if box=$(find_window "Ошибочка"); then
   check_window "$box" "error box" dialog "Ошибочка"
   xdotool windowfocus --sync "$(find_window "Ошибочка")" 2>/dev/null
   if [[ -n $zip ]]; then
-    # A Windows message box copies its caption and text on Ctrl+C.
-    printf '' | xclip -selection clipboard
-    xdotool key --clearmodifiers ctrl+c
-    sleep 0.2
-    box_text=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+    # The system's message box: its text and its button are child windows.
+    box_text=$(windows_of_program | sed -n 's/^  child text=//p')
     grep -qx "Не найден файл с матом" <<<"$box_text" || fail "missing: the box says '$box_text'"
+    grep -qx "ОК" <<<"$box_text" || fail "missing: the box's button: '$box_text'"
   fi
   xdotool key Return
 else
