@@ -24,8 +24,8 @@ check "the zip holds one folder, $name" test "$(ls "$folder")" = "$name"
 app="$folder/$name"
 # The 32-bit zip has the 32-bit compiler's run-time and Wine's 32-bit DLLs.
 case "$name" in
-  *-win32) triplet=i686-w64-mingw32 gcc_runtime=libgcc_s_dw2-1.dll system=i386-windows ;;
-  *) triplet=x86_64-w64-mingw32 gcc_runtime=libgcc_s_seh-1.dll system=x86_64-windows ;;
+  *-win32) triplet=i686-w64-mingw32 gcc_runtime=libgcc_s_dw2-1.dll system=i386-linux-gnu/wine/i386-windows ;;
+  *) triplet=x86_64-w64-mingw32 gcc_runtime=libgcc_s_seh-1.dll system=x86_64-linux-gnu/wine/x86_64-windows ;;
 esac
 
 binaries=$(cd "$app" && find . -type f \( -iname '*.exe' -o -iname '*.dll' \) | sed 's|^\./||' | sort)
@@ -71,7 +71,7 @@ others=$(cd "$app" && find . -type f ! -path './licenses/*' ! -iname '*.exe' ! -
 check "nothing else in the folder: ${others:-nothing}" test -z "$others"
 
 # Windows' own DLLs, as Wine provides them.
-system=$(ls -d /usr/lib/*-linux-gnu/wine/"$system" | head -n 1)
+system=/usr/lib/$system
 objdump=$triplet-objdump
 shipped=$(cd "$app" && ls -- *.dll | tr '[:upper:]' '[:lower:]')
 imported_all=
