@@ -1,5 +1,5 @@
 # The commands of the README. Everything else is CMake's.
-.PHONY: setup build test test-windows run fuzz bench package windows clean
+.PHONY: setup build test test-windows run fuzz bench package reproducible windows clean
 
 FUZZ_SECONDS ?= 60
 
@@ -46,10 +46,15 @@ bench:
 	cmake --build --preset bench
 	scripts/bench
 
-# A Debian package of the optimised build, in build-release/.
+# The Debian package, made by dpkg-buildpackage from debian/: the .deb, its
+# -dbgsym package, the .changes and the .buildinfo, in build-package/.
 package: setup
-	cmake --preset release
-	cmake --build --preset release --target package
+	scripts/build-package build-package
+
+# Whether two clones of the last commit, in other folders and at other
+# times, give the same package byte for byte (in build-reproducible/).
+reproducible: setup
+	scripts/check-reproducible build-reproducible
 
 # The Windows program as a folder and a zip of the optimised build, for
 # 64-bit Windows in build-windows64-release/ and for 32-bit Windows in
@@ -65,4 +70,4 @@ windows:
 	cmake --build --preset windows32-release --target windows_zip
 
 clean:
-	rm -rf build build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32 build-windows32-release
+	rm -rf build build-package build-reproducible build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32 build-windows32-release

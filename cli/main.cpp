@@ -14,6 +14,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExecutableFolder.h"
 #include "cli/FreshSeed.h"
+#include "cli/LinkedFile.h"
 #include "cli/Quoting.h"
 #include "cli/SizePicks.h"
 #include "cli/StandardInput.h"
@@ -70,18 +71,21 @@ int CannotRead(const WordFileName& file, const std::string& why) {
   return Fail("cannot read " + file.Shown() + ": " + why);
 }
 
-// rugo.ini beside the real executable, as the program looks for it; empty,
-// with the reason, when rugo cannot tell where it is.
+// rugo.ini beside the real executable, as the program looks for it; named by
+// the file it links to when it is a link (the package's is one, to the
+// /etc/rugoplet/rugo.ini that the user edits). Empty, with the reason, when
+// rugo cannot tell where it is.
 std::string DefaultWordFile(const char* argv0, std::string& whyNot) {
   const std::filesystem::path folder = rugo::ExecutableFolder(argv0, whyNot);
   if (folder.empty()) return {};
+  const std::filesystem::path beside = rugo::LinkedFile(folder / u8"rugo.ini");
 #ifdef _WIN32
   // Paths are UTF-8 inside rugo; a plain std::string of a path would be in
   // the ANSI code page, which cannot hold every name.
-  const std::u8string beside = (folder / u8"rugo.ini").u8string();
-  return std::string(beside.begin(), beside.end());
+  const std::u8string name = beside.u8string();
+  return std::string(name.begin(), name.end());
 #else
-  return (folder / "rugo.ini").string();
+  return beside.string();
 #endif
 }
 

@@ -324,6 +324,32 @@ TEST(Rugo, FindsTheWordFileBesideItsRealExecutable) {
             "rugo: cannot read word file '" + expected + "': No such file or directory\n");
 }
 
+// The word file beside rugo as a link, as the package has it: messages name
+// the file it links to, the one the user edits.
+TEST(Rugo, NamesALinkedWordFileByTheFileItLinksTo) {
+  const TempDir dir;
+  std::filesystem::create_directory(dir.File("app"));
+  std::filesystem::create_directory(dir.File("etc"));
+  const std::string copy = dir.File("app/" + ExecutableName());
+  std::filesystem::copy_file(test::PathOf(RUGO_EXECUTABLE), test::PathOf(copy));
+  const std::string file =
+      dir.Write("etc/rugo.ini", test::ReadBytes(RUGO_TEST_DATA "/check-problems.ini"));
+  if (!test::MakeFileLink("../etc/rugo.ini", dir.File("app/rugo.ini"))) {
+    GTEST_SKIP() << test::kNoFileLinks;
+  }
+  const std::string named = test::Utf8Of(test::PathOf(file).make_preferred());
+  const Outcome checked = RunRugo({"--check"}, copy);
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_EQ(checked.out.substr(0, checked.out.find('\n')),
+            named + ":4: warning: key 'colour' is never read");
+
+  std::filesystem::remove(test::PathOf(file));
+  const Outcome missing = RunRugo({}, copy);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err,
+            "rugo: cannot read word file '" + named + "': No such file or directory\n");
+}
+
 // A word file in a folder named in Cyrillic, found beside rugo and by --file.
 TEST(Rugo, FindsAWordFileInAFolderOfAnyName) {
   const TempDir dir;

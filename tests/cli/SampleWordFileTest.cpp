@@ -1,13 +1,15 @@
 // The sample word file that ships beside the programs, in each platform's
 // form: UTF-8 with LF line ends as kept and installed on Linux, Windows-1251
 // with CRLF line ends as made for Windows. Both are clean for the checker,
-// give the same phrases, and are big enough that a player does not soon see
-// a phrase again.
+// give the same phrases, are big enough that a player does not soon see a
+// phrase again, and no phrase says a word of its own twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -141,6 +143,150 @@ TEST(SampleWordFile, EverySizeOffersTenThousandPhrases) {
       phrases *= count;
     }
     EXPECT_GE(phrases, kMinPhrasesPerSize);
+  }
+}
+
+// Words that carry no idea of their own, left out when the words of two
+// fragments are compared: every word of one or two letters (ты, на, ну, а,
+// б, ...), and these longer pronouns, prepositions, particles and
+// conjunctions. Written with е for ё, as the words are compared.
+const std::set<std::string, std::less<>> kFunctionWords = {
+    // pronouns
+    "тебя", "тебе", "тобой", "твой", "твоя", "твое", "твои", "твоей", "твоих", "твоим", "твою",
+    "меня", "мне", "мной", "мой", "моя", "мое", "мои", "моей", "моих", "моим", "мою", "кто", "что",
+    "все", "весь", "вся", "всю", "всем", "всему", "всех", "сам", "сама", "себя", "себе",
+    // prepositions
+    "без", "для", "над", "под", "при", "про", "через", "вместо", "перед", "после",
+    // particles
+    "вот", "ведь", "уже", "просто", "пусть", "даже", "так",
+    // conjunctions
+    "чтоб", "чтобы", "или", "если", "когда"};
+
+constexpr std::size_t kStemLetters = 5;
+
+// The code points of UTF-8 `text`, which must be valid.
+std::u32string CodePoints(std::string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+std::string Utf8(std::u32string_view text) {
+  std::string out;
+  for (const char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// `c` in lower case, with ё as е, or 0 when it is no Latin or Russian letter.
+char32_t LowerLetter(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c;
+  if (c >= U'A' && c <= U'Z') return c - U'A' + U'a';
+  if (c >= U'а' && c <= U'я') return c;
+  if (c >= U'А' && c <= U'Я') return c - U'А' + U'а';
+  if (c == U'ё' || c == U'Ё') return U'е';
+  return 0;
+}
+
+// The stems (first five letters, lower case) of the words of `fragment`
+// that are not function words. A word is a run of letters: "Иди-ка" is two.
+std::set<std::string> ContentStems(std::string_view fragment) {
+  std::set<std::string> stems;
+  std::u32string word;
+  const auto take = [&] {
+    if (word.size() > 2 && !kFunctionWords.contains(Utf8(word))) {
+      stems.insert(Utf8(std::u32string_view(word).substr(0, kStemLetters)));
+    }
+    word.clear();
+  };
+  for (const char32_t c : CodePoints(fragment)) {
+    const char32_t letter = LowerLetter(c);
+    if (letter != 0) {
+      word.push_back(letter);
+    } else {
+      take();
+    }
+  }
+  take();
+  return stems;
+}
+
+TEST(SampleWordFile, ContentStemsOfAFragment) {
+  struct Case {
+    std::string_view fragment;
+    std::set<std::string> stems;
+  };
+  const Case cases[] = {
+      {"Ах ты, ", {}},
+      {"Глаза б мои тебя не видели, ", {"глаза", "видел"}},
+      {" с тухлой капустой вместо мозгов!", {"тухло", "капус", "мозго"}},
+      {"ПЕЛЬМЕНИ", {"пельм"}},
+      {"Ёжик-то", {"ежик"}},
+      {"Иди-ка сюда, ", {"иди", "сюда"}},
+      {" из-под лавки", {"лавки"}},
+      {", чтоб у тебя, злыдня, ", {"злыдн"}},
+      {"хрен моржовый!", {"хрен", "моржо"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ContentStems(c.fragment), c.stems) << c.fragment;
+  }
+}
+
+// Every phrase takes one fragment of each slot, and any fragment of a slot
+// meets any of another slot in some phrase: so no two fragments of
+// different slots of one size may share a content word's stem, or some
+// phrase repeats a word ("валенок, ... чтоб у тебя валенки").
+TEST(SampleWordFile, NoPhraseRepeatsAWord) {
+  const TIniFile reader(RUGO_SAMPLE_WORD_FILE_UTF8);
+  const std::int32_t sizes = reader.ReadInteger("config", "count", 0);
+  ASSERT_GT(sizes, 0);
+  for (std::int32_t k = 1; k <= sizes; ++k) {
+    const std::string size = std::to_string(k);
+    SCOPED_TRACE("size " + size);
+    // For each stem, the fragments that hold it, as "[slot] key: fragment",
+    // by slot.
+    std::map<std::string, std::map<std::int32_t, std::vector<std::string>>> where;
+    const std::int32_t slots = reader.ReadInteger(size, "count", 0);
+    ASSERT_GT(slots, 0);
+    for (std::int32_t i = 1; i <= slots; ++i) {
+      const std::string section = size + "." + std::to_string(i);
+      const std::int32_t count = reader.ReadInteger(section, "count", 1);
+      for (std::int32_t j = 1; j <= count; ++j) {
+        const std::string key = std::to_string(j);
+        const std::string fragment = reader.ReadString(section, key, "");
+        std::string place = "[";
+        place.append(section).append("] ").append(key).append(": '").append(fragment) += '\'';
+        for (const std::string& stem : ContentStems(fragment)) where[stem][i].push_back(place);
+      }
+    }
+    for (const auto& [stem, bySlot] : where) {
+      if (bySlot.size() < 2) continue;
+      std::string holders;
+      for (const auto& [slot, fragments] : bySlot) {
+        for (const std::string& fragment : fragments) holders += "\n  " + fragment;
+      }
+      ADD_FAILURE() << "'" << stem << "' is in fragments of " << bySlot.size()
+                    << " slots:" << holders;
+    }
   }
 }
 

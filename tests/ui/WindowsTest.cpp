@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QResource>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -760,6 +761,18 @@ TEST(Application, DrawsItsIconAtTheIconSizes) {
       }
     }
     EXPECT_TRUE(red && blue) << size;
+  }
+}
+
+// The icon's pixels are compiled into the program without the time of their
+// files, so that the program's bytes do not hang on when the sources were
+// checked out or touched.
+TEST(Application, IconResourcesCarryNoTime) {
+  for (int size : {32, 64}) {
+    const QResource icon(QStringLiteral(":/icons/org.example.Rugoplet-%1.rgba").arg(size));
+    ASSERT_TRUE(icon.isValid()) << size;
+    EXPECT_FALSE(icon.lastModified().isValid())
+        << size << ": " << icon.lastModified().toString().toStdString();
   }
 }
 
