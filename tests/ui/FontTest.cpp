@@ -103,9 +103,20 @@ std::string InkColumns(const QImage& image) {
 
 constexpr QSize kCanvas(400, 20);
 
+// The rows of `image` that hold ink, as InkColumns gives its columns.
+std::string InkRows(const QImage& image) {
+  std::string rows(static_cast<std::size_t>(image.height()), '.');
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) rows[static_cast<std::size_t>(y)] = '#';
+    }
+  }
+  return rows;
+}
+
 // `text` as GDI's TextOutW draws it in "MS Sans Serif" of 11 pixels,
-// black on white, from the left edge.
-QImage DrawnByGdi(const QString& text) {
+// black on white, from the left edge, its cell's top at `top`.
+QImage DrawnByGdi(const QString& text, int top = 2) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, kCanvas.width(), kCanvas.height());
@@ -123,7 +134,7 @@ QImage DrawnByGdi(const QString& text) {
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
   const std::wstring wide = text.toStdWString();
-  TextOutW(dc, 0, 2, wide.c_str(), static_cast<int>(wide.size()));
+  TextOutW(dc, 0, top, wide.c_str(), static_cast<int>(wide.size()));
   QImage image(kCanvas, QImage::Format_RGB32);
   for (int y = 0; y < kCanvas.height(); ++y) {
     for (int x = 0; x < kCanvas.width(); ++x) {
@@ -159,6 +170,22 @@ TEST_F(WindowsFont, TextIsPlacedAsGdiPlacesIt) {
   for (const QString& text : texts) {
     EXPECT_EQ(InkColumns(DrawnByQt(text, intro.font())), InkColumns(DrawnByGdi(text)))
         << text.toStdString();
+  }
+}
+
+TEST_F(WindowsFont, WelcomeTextLinesAreWhereTheRichEditPutsThem) {
+  // Each line of the welcome text has its ink in the rows where GDI puts
+  // it for a line drawn at the top of its row, 13 pixels below the last.
+  auto* rich = intro.findChild<QTextEdit*>(QStringLiteral("richIntro"));
+  ASSERT_NE(rich, nullptr);
+  const QImage shown = rich->grab().toImage();
+  const QStringList lines = rich->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 13);
+  for (int row = 0; row < lines.size(); ++row) {
+    if (lines[row].isEmpty()) continue;
+    const QImage line = shown.copy(0, 13 * row, shown.width(), 13);
+    EXPECT_EQ(InkRows(line), InkRows(DrawnByGdi(lines[row], 0).copy(0, 0, shown.width(), 13)))
+        << lines[row].toStdString();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -713,6 +714,15 @@ TEST(Fonts, EveryTextFitsInTheFaceChosen) {
   }
   EXPECT_EQ(text->size().height(), 13 * 13);
   EXPECT_LE(text->size().height(), welcome->viewport()->height());
+  // Each line starts at the top of its row: its baseline, on the pixel it is
+  // drawn at, lies the face's ascent below the row's top.
+  const int ascent = QFontMetrics(text->defaultFont()).ascent();
+  int row = 0;
+  for (QTextBlock line = text->begin(); line.isValid(); line = line.next(), ++row) {
+    const QTextLine drawn = line.layout()->lineAt(0);
+    const qreal baseline = line.layout()->position().y() + drawn.y() + drawn.ascent();
+    EXPECT_EQ(qRound(baseline) - ascent, 13 * row) << line.text().toStdString();
+  }
 
   // Each label ends before the control to its right (or the window's margin)
   // and above the control below it.

@@ -12,8 +12,10 @@
 // program's top-level window titled TITLE (a visible one when there is one)
 // and says "sent", "posted", "no answer" or "no window": MESSAGE is close
 // (WM_CLOSE), or sc-close, sc-minimize or sc-restore (WM_SYSCOMMAND). With
-// --front it says which window is in front: "front=TEXT". Windows only.
-// Usage: top_windows.exe [--activate [--post] | --front]
+// --front it says which window is in front: "front=TEXT"; with --handle,
+// the handle of the window titled TITLE in hexadecimal: "handle=HEX".
+// Windows only.
+// Usage: top_windows.exe [--activate [--post] | --front | --handle TITLE]
 //        top_windows.exe --send|--post TITLE MESSAGE
 // windows.h first: shellapi.h builds on it.
 // clang-format off
@@ -21,6 +23,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -194,13 +197,20 @@ int main(int argc, char** argv) {
     std::printf("front=%s\n", Text(GetForegroundWindow()).c_str());
     return 0;
   }
+  // The title as typed: the arguments of main are in the ANSI code page.
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  const std::wstring title = count >= 3 ? arguments[2] : L"";
+  LocalFree(arguments);
   if ((mode == "--send" || mode == "--post") && argc == 4) {
-    // The title as typed: the arguments of main are in the ANSI code page.
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    const std::wstring title = count == 4 ? arguments[2] : L"";
-    LocalFree(arguments);
     return Deliver(mode == "--send", title, argv[3]);
+  }
+  if (mode == "--handle" && argc == 3) {
+    Titled titled{title};
+    EnumWindows(FindTitled, reinterpret_cast<LPARAM>(&titled));
+    std::printf("handle=%llx\n",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(titled.found)));
+    return titled.found == nullptr ? 1 : 0;
   }
   EnumWindows(List, 0);
   return 0;
