@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QWidget>
+#include <utility>
 
 // windows.h last: its macros clash with Qt's names.
 #include <windows.h>
@@ -30,9 +31,17 @@ void CloseInFront(HWND own) {
   if (front != own) {
     PostMessageW(front, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "quit", Qt::QueuedConnection);
   }
+}
+
+// The window to activate once the message being handled is done, by a
+// timer of the thread's.
+HWND frontLater = nullptr;
+
+void CALLBACK ActivateLater(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  SetForegroundWindow(std::exchange(frontLater, nullptr));
 }
 
 // The application's own window, for the hook below.
@@ -195,9 +204,8 @@ bool ApplicationWindow::Handle(const MSG& message, qintptr* result) const {
     // active under Wine.)
     const HWND last = InFront(own);
     if (last != own) {
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(), [last] { SetForegroundWindow(last); },
-          Qt::QueuedConnection);
+      frontLater = last;
+      SetTimer(nullptr, 0, 0, ActivateLater);
     }
     Answer(result);
     return true;

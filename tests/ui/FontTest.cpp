@@ -89,30 +89,20 @@ TEST_F(WindowsFont, WelcomeTextFillsItsBoxWithoutWrapping) {
   EXPECT_LE(text->documentLayout()->documentSize().height(), rich->viewport()->height());
 }
 
-// The columns of `image` that hold ink (any pixel darker than mid-grey), as
-// a line of '#' and '.' that a failure shows.
-std::string InkColumns(const QImage& image) {
-  std::string columns(static_cast<std::size_t>(image.width()), '.');
+// The columns (or the rows) of `image` that hold ink (any pixel darker than
+// mid-grey), as a line of '#' and '.' that a failure shows.
+std::string Ink(const QImage& image, Qt::Orientation along = Qt::Horizontal) {
+  const bool columns = along == Qt::Horizontal;
+  std::string ink(static_cast<std::size_t>(columns ? image.width() : image.height()), '.');
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      if (qGray(image.pixel(x, y)) < 128) columns[static_cast<std::size_t>(x)] = '#';
+      if (qGray(image.pixel(x, y)) < 128) ink[static_cast<std::size_t>(columns ? x : y)] = '#';
     }
   }
-  return columns;
+  return ink;
 }
 
 constexpr QSize kCanvas(400, 20);
-
-// The rows of `image` that hold ink, as InkColumns gives its columns.
-std::string InkRows(const QImage& image) {
-  std::string rows(static_cast<std::size_t>(image.height()), '.');
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (qGray(image.pixel(x, y)) < 128) rows[static_cast<std::size_t>(y)] = '#';
-    }
-  }
-  return rows;
-}
 
 // `text` as GDI's TextOutW draws it in "MS Sans Serif" of 11 pixels,
 // black on white, from the left edge, its cell's top at `top`.
@@ -168,8 +158,7 @@ TEST_F(WindowsFont, TextIsPlacedAsGdiPlacesIt) {
       QStringLiteral("в стране, в мире, дома и т.д."),
   };
   for (const QString& text : texts) {
-    EXPECT_EQ(InkColumns(DrawnByQt(text, intro.font())), InkColumns(DrawnByGdi(text)))
-        << text.toStdString();
+    EXPECT_EQ(Ink(DrawnByQt(text, intro.font())), Ink(DrawnByGdi(text))) << text.toStdString();
   }
 }
 
@@ -184,7 +173,8 @@ TEST_F(WindowsFont, WelcomeTextLinesAreWhereTheRichEditPutsThem) {
   for (int row = 0; row < lines.size(); ++row) {
     if (lines[row].isEmpty()) continue;
     const QImage line = shown.copy(0, 13 * row, shown.width(), 13);
-    EXPECT_EQ(InkRows(line), InkRows(DrawnByGdi(lines[row], 0).copy(0, 0, shown.width(), 13)))
+    EXPECT_EQ(Ink(line, Qt::Vertical),
+              Ink(DrawnByGdi(lines[row], 0).copy(0, 0, shown.width(), 13), Qt::Vertical))
         << lines[row].toStdString();
   }
 }

@@ -34,14 +34,8 @@ fi
 launcher=("$@")
 
 work=$(mktemp -d)
-server_pid=
-manager_pid=
-cleanup() {
-  [[ -n "$manager_pid" ]] && kill "$manager_pid" 2>/dev/null
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
+trap end_x_session EXIT
 
 failures=0
 passed=0
@@ -62,23 +56,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Room for the main window at twice its size.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Room for the main window at twice its size, and a window manager that
+# frames the windows and says how wide its frames are.
+start_x_session 1280x1024 || echo "FAIL: no window manager"
 unset QT_QPA_PLATFORM
-
-# A window manager that frames the windows and says how wide its frames are.
-HOME="$work" openbox --sm-disable >/dev/null 2>&1 &
-manager_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || echo "FAIL: no window manager"
 screen_width=1280
 screen_height=1024
 [[ -z $desktop_entry ]] || startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
@@ -86,9 +67,7 @@ screen_height=1024
 # The program, alone in a folder, later with a word file whose every slot
 # has one fragment, so that each press makes the same phrase.
 if [[ -n $zip ]]; then
-  mkdir "$work/Мои программы"
-  (cd "$work/Мои программы" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
-  app_dir=$(echo "$work/Мои программы"/*)
+  unpack_zip "$zip" || { echo "FAIL: cannot unpack $zip"; exit 1; }
   app=$app_dir/rugoplet.exe
 else
   app_dir=$work/app

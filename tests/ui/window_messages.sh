@@ -21,14 +21,11 @@ shift 2
 launcher=("$@")
 
 work=$(mktemp -d)
-server_pid=
-manager_pid=
+source "$(dirname "$0")/x_session.sh"
 pid=
 cleanup() {
   [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
-  [[ -n "$manager_pid" ]] && kill "$manager_pid" 2>/dev/null
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
-  rm -rf "$work"
+  end_x_session
 }
 trap cleanup EXIT
 
@@ -38,22 +35,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-HOME="$work" openbox --sm-disable >/dev/null 2>&1 &
-manager_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-
-mkdir "$work/Мои программы"
-(cd "$work/Мои программы" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
-app_dir=$(echo "$work/Мои программы"/*)
+start_x_session 1024x768 || echo "FAIL: no window manager"
+unpack_zip "$zip" || { echo "FAIL: cannot unpack $zip"; exit 1; }
 cp "$app_dir/rugo.ini" "$work/rugo.ini"
 
 # top_windows.exe with these arguments, its lines without CR.
