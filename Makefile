@@ -57,14 +57,18 @@ package: setup
 reproducible: setup
 	scripts/check-reproducible build-reproducible
 
-# The Windows program as a folder and a zip of the optimised build, in
-# build-windows64-release/; Qt for Windows is built first when this machine
+# The Windows program as a folder and a zip of the optimised build, for
+# 64-bit Windows in build-windows64-release/ and for 32-bit Windows in
+# build-windows32-release/; Qt for Windows is built first when this machine
 # has none yet.
 windows:
 	@scripts/setup windows
-	scripts/build-qt-windows
+	scripts/build-qt-windows x86_64-w64-mingw32
+	scripts/build-qt-windows i686-w64-mingw32
 	cmake --preset windows64-release
 	cmake --build --preset windows64-release --target windows_zip
+	cmake --preset windows32-release
+	cmake --build --preset windows32-release --target windows_zip
 
 clean:
-	rm -rf build build-package build-reproducible build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32
+	rm -rf build build-package build-reproducible build-release build-sanitize build-fuzz build-bench build-windows64 build-windows64-release build-windows32 build-windows32-release

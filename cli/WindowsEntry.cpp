@@ -18,9 +18,21 @@
 namespace rugo::cli {
 namespace {
 
+// The number of bytes of `text` that make whole UTF-8 characters: a
+// character split between two writes waits for its last bytes.
+std::size_t CompleteCharacters(std::string_view text) {
+  // Back over at most three continuation bytes to the lead byte.
+  for (std::size_t back = 1; back <= 4 && back <= text.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? text.size() - back : text.size();
+  }
+  return text.size();
+}
+
 // Writes UTF-8 text to a console as UTF-16 (WriteConsoleW), whatever the
-// console's code page. A character split between two writes waits for its
-// last bytes.
+// console's code page.
 class ConsoleBuffer final : public std::streambuf {
  public:
   explicit ConsoleBuffer(HANDLE console) : console_(console) { setp(buffer_, buffer_ + kSize); }
@@ -44,15 +56,7 @@ class ConsoleBuffer final : public std::streambuf {
   // not complete yet.
   bool WriteOut() {
     const std::string_view held(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    std::size_t complete = held.size();
-    // Back over at most three continuation bytes to the lead byte.
-    for (std::size_t back = 1; back <= 4 && back <= held.size(); ++back) {
-      const auto byte = static_cast<unsigned char>(held[held.size() - back]);
-      if ((byte & 0xC0) == 0x80) continue;
-      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-      if (length > back) complete = held.size() - back;
-      break;
-    }
+    const std::size_t complete = CompleteCharacters(held);
     const std::wstring wide = WideFromUtf8(held.substr(0, complete));
     for (std::size_t done = 0; done < wide.size();) {
       DWORD written = 0;
@@ -73,13 +77,17 @@ class ConsoleBuffer final : public std::streambuf {
   char buffer_[kSize];
 };
 
-// Writes text to a file or pipe as Windows text: each LF as CRLF, every
-// other byte as it is, in writes of up to 64 KiB. (The C run-time's text
-// mode does the same in writes of a few hundred bytes, which made 200,000
-// phrases to a file take 1.7 s rather than 0.9 s.)
+// Writes text to a file or pipe as Windows text: each LF as CRLF, in writes
+// of up to 64 KiB (the C run-time's text mode writes a few hundred bytes at
+// a time, which made 200,000 phrases to a file take 1.7 s rather than
+// 0.9 s). The text is UTF-8; with a code page other than UTF-8's it is
+// written in that code page, a character that it lacks as "?".
 class WindowsTextBuffer final : public std::streambuf {
  public:
-  explicit WindowsTextBuffer(HANDLE file) : file_(file) { out_.reserve(kSize * 2); }
+  WindowsTextBuffer(HANDLE file, UINT codePage)
+      : file_(file), codePage_(codePage == CP_UTF8 ? 0 : codePage) {
+    out_.reserve(kSize * 2);
+  }
   ~WindowsTextBuffer() override { sync(); }
 
  protected:
@@ -109,9 +117,23 @@ class WindowsTextBuffer final : public std::streambuf {
   }
 
   bool WriteOut() {
-    for (std::size_t done = 0; done < out_.size();) {
+    std::string encoded;
+    std::string_view bytes = out_;
+    std::size_t rest = 0;
+    if (codePage_ != 0) {
+      const std::size_t complete = CompleteCharacters(out_);
+      rest = out_.size() - complete;
+      const std::wstring wide = WideFromUtf8(std::string_view(out_).substr(0, complete));
+      const int size = WideCharToMultiByte(codePage_, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, "?", nullptr);
+      encoded.resize(static_cast<std::size_t>(size));
+      WideCharToMultiByte(codePage_, 0, wide.data(), static_cast<int>(wide.size()), encoded.data(),
+                          size, "?", nullptr);
+      bytes = encoded;
+    }
+    for (std::size_t done = 0; done < bytes.size();) {
       DWORD written = 0;
-      if (!WriteFile(file_, out_.data() + done, static_cast<DWORD>(out_.size() - done), &written,
+      if (!WriteFile(file_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
                      nullptr) ||
           written == 0) {
         out_.clear();
@@ -119,11 +141,12 @@ class WindowsTextBuffer final : public std::streambuf {
       }
       done += written;
     }
-    out_.clear();
+    out_.erase(0, out_.size() - rest);
     return true;
   }
 
   HANDLE file_;
+  UINT codePage_;  // 0: the bytes as they are
   std::string out_;
 };
 
@@ -135,6 +158,22 @@ HANDLE ConsoleOf(DWORD standard) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)
              ? handle
              : nullptr;
+}
+
+// The code page of text written to `handle`, not a console: a pipe gets
+// the console's output code page when the program has a console, so that
+// "rugo | more" and "rugo | findstr" show the text as the console does;
+// anything else, and a pipe without a console, gets UTF-8, which Notepad
+// reads.
+UINT CodePageFor(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_PIPE) return CP_UTF8;
+  // The program has a console when it can open the console's screen.
+  const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (screen == INVALID_HANDLE_VALUE) return CP_UTF8;
+  CloseHandle(screen);
+  const UINT console = GetConsoleOutputCP();
+  return console != 0 ? console : CP_UTF8;
 }
 
 }  // namespace
@@ -163,7 +202,7 @@ WindowsEntry::WindowsEntry() {
     if (const HANDLE console = ConsoleOf(s.standard)) {
       buffers_.push_back(std::make_unique<ConsoleBuffer>(console));
     } else if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
-      buffers_.push_back(std::make_unique<WindowsTextBuffer>(handle));
+      buffers_.push_back(std::make_unique<WindowsTextBuffer>(handle, CodePageFor(handle)));
     } else {
       continue;
     }

@@ -1,8 +1,10 @@
 // What rugo.exe needs before it starts: its arguments as UTF-8, taken from
 // the UTF-16 command line (the ANSI code page cannot hold every path), and
-// standard output and error that show UTF-8 text rightly in a console and
-// pass it on to a file or pipe as Windows text: its bytes unchanged, each
-// line ended by CRLF. Windows only.
+// standard output and error that take UTF-8 text and pass it on as Windows
+// text, each line ended by CRLF: to a console in UTF-16 (WriteConsoleW), to
+// a pipe in the console's output code page when there is a console ("?" for
+// a character it lacks), to a file, or a pipe without a console, in UTF-8.
+// Windows only.
 #pragma once
 
 #include <memory>

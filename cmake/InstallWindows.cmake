@@ -6,7 +6,7 @@ install(TARGETS rugo RUNTIME DESTINATION .)
 install(FILES ${RUGO_SAMPLE_WORD_FILE} DESTINATION .)
 # The program's licence, and its readme as Notepad of a Russian Windows
 # reads it: Windows-1251 with CRLF line ends.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 set(rugo_readme ${PROJECT_BINARY_DIR}/readme.txt)
 add_custom_command(OUTPUT ${rugo_readme}
   COMMAND sh -c "iconv -f UTF-8 -t WINDOWS-1251 \"$1\" | sed 's/$/\\r/' >\"$2\"" sh
@@ -34,7 +34,16 @@ if(RUGO_BUILD_UI)
   # nothing is missing.
   install(FILES ${RUGO_QT_WINDOWS}/bin/Qt6Core.dll ${RUGO_QT_WINDOWS}/bin/Qt6Gui.dll
                 ${RUGO_QT_WINDOWS}/bin/Qt6Widgets.dll DESTINATION .)
-  foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  # The compiler's run-time unwinds with SEH on 64-bit Windows, with DWARF
+  # tables on 32-bit.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(gcc_runtime libgcc_s_seh-1.dll)
+    set(mingw_docs x86-64)
+  else()
+    set(gcc_runtime libgcc_s_dw2-1.dll)
+    set(mingw_docs i686)
+  endif()
+  foreach(dll libstdc++-6.dll ${gcc_runtime} libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
       OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     if(NOT IS_ABSOLUTE ${path})
@@ -53,12 +62,30 @@ if(RUGO_BUILD_UI)
   find_file(RUGO_QT_RUSSIAN qtbase_ru.qm PATHS /usr/share/qt6/translations
             NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   install(FILES ${RUGO_QT_RUSSIAN} DESTINATION translations)
-  install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
+  install(FILES /usr/share/doc/gcc-mingw-w64-${mingw_docs}-posix-runtime/copyright
           DESTINATION licenses/MinGW RENAME gcc-runtime.txt)
-  install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright
+  install(FILES /usr/share/doc/mingw-w64-${mingw_docs}-dev/copyright
           DESTINATION licenses/MinGW RENAME mingw-w64-runtime.txt)
   install(FILES /usr/share/common-licenses/GPL-3 DESTINATION licenses/MinGW RENAME GPL-3.txt)
 endif()
+# The licence texts as Windows opens text: each a .txt file, with CRLF line
+# ends. (Qt's attribution files are data, and stay as they are.)
+install(CODE "
+  file(GLOB_RECURSE texts \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/licenses/*\")
+  list(APPEND texts \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/LICENSE.txt\")
+  foreach(text IN LISTS texts)
+    if(text MATCHES [[\\.json$]])
+      continue()
+    endif()
+    file(READ \${text} content)
+    string(REPLACE \"\\r\\n\" \"\\n\" content \"\${content}\")
+    string(REPLACE \"\\n\" \"\\r\\n\" content \"\${content}\")
+    file(REMOVE \${text})
+    if(NOT text MATCHES [[\\.txt$]])
+      string(APPEND text .txt)
+    endif()
+    file(WRITE \${text} \"\${content}\")
+  endforeach()")
 # "cmake --install --strip" strips the copied DLLs too, not only the targets.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
@@ -70,7 +97,11 @@ install(CODE "
 
 # make windows: the installed folder, stripped, and the same folder as a zip,
 # both in the build folder.
-set(RUGO_WINDOWS_PACKAGE rugoplet-${PROJECT_VERSION}-win64)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(RUGO_WINDOWS_PACKAGE rugoplet-${PROJECT_VERSION}-win64)
+else()
+  set(RUGO_WINDOWS_PACKAGE rugoplet-${PROJECT_VERSION}-win32)
+endif()
 set(RUGO_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/${RUGO_WINDOWS_PACKAGE}.zip)
 add_custom_target(windows_zip
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${RUGO_WINDOWS_PACKAGE} ${RUGO_WINDOWS_ZIP}

@@ -1,7 +1,7 @@
 # Qt for a Windows build: the one scripts/build-qt-windows made, with the
 # Linux Qt of the same version as the host tools (moc, uic, rcc).
 execute_process(
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-qt-windows --prefix
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-qt-windows --prefix ${RUGO_MINGW_TRIPLET}
   OUTPUT_VARIABLE rugo_qt_windows OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 if(DEFINED CACHE{RUGO_QT_WINDOWS} AND NOT "$CACHE{RUGO_QT_WINDOWS}" STREQUAL "${rugo_qt_windows}")
   # Qt was built anew with another configuration: forget where the old

@@ -199,5 +199,5 @@ QString TApplication::ExceptionText(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) const {
-  ErrorBox(title_, ExceptionText(QString::fromUtf8(error.what()))).exec();
+  ShowErrorBox(title_, ExceptionText(QString::fromUtf8(error.what())));
 }

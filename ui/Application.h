@@ -45,6 +45,9 @@ class TApplication : public QApplication {
   // Makes the top-level `window`, not shown yet, one of the windows that the
   // application's own window owns.
   void OwnWindow(QWidget& window);
+
+  // The application's own window, the owner of its windows and boxes.
+  const ApplicationWindow& Window() const { return *window_; }
 #endif
 
   // Delivers an event; an exception that escapes its handler is shown in the

@@ -1,12 +1,14 @@
 #include "ui/FittingFont.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -32,8 +34,15 @@ bool Fits(const QFont& font, const TextRoom& text) {
 }  // namespace
 
 void SetLineHeight(QTextDocument& document, int pixels) {
+  // Qt's fixed line height puts a line's baseline four fifths down its row,
+  // whatever the face: for a face whose ascent is more than that (MS Sans
+  // Serif's 11 of 13) the line would start a pixel above its row. The
+  // distance added to the face's own rounded line spacing instead keeps each
+  // line at the top of its row, its baseline the face's ascent below.
+  const QFontMetricsF face(document.defaultFont());
   QTextBlockFormat lines;
-  lines.setLineHeight(pixels, QTextBlockFormat::FixedHeight);
+  lines.setLineHeight(pixels - qCeil(face.ascent() + face.descent() + face.leading()),
+                      QTextBlockFormat::LineDistanceHeight);
   QTextCursor all(&document);
   all.select(QTextCursor::Document);
   all.mergeBlockFormat(lines);

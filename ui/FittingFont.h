@@ -22,7 +22,9 @@ struct TextRoom {
 };
 
 // Sets every line of `document` `pixels` below the one before it, whatever
-// the face's own line spacing.
+// the face's own line spacing, each at the top of its row as Windows' rich
+// edit control places it, in the document's default font: set after the
+// document's font.
 void SetLineHeight(QTextDocument& document, int pixels);
 
 // True when every text, laid out in `font`, fits its room.

@@ -17,7 +17,6 @@ TfrmIntro::TfrmIntro(QWidget* parent)
   // The welcome text's 13 lines, 13 pixels apart, fill its box when no line
   // wraps; the warning reaches up to the buttons.
   constexpr int kLineHeight = 13;
-  SetLineHeight(*ui->richIntro->document(), kLineHeight);
   const int buttons = ui->sbpYes->x();
   const QSize buttonText = ui->sbpYes->size() - QSize(6, 0);
   SetWindowFont(
@@ -29,6 +28,7 @@ TfrmIntro::TfrmIntro(QWidget* parent)
            {ui->Label1->text(), {buttons - ui->Label1->x(), height() - ui->Label1->y()}},
            {ui->sbpYes->text(), buttonText},
            {ui->spbNo->text(), buttonText}}));
+  SetLineHeight(*ui->richIntro->document(), kLineHeight);
   for (QLabel* label : {ui->Label1, ui->Label2}) label->adjustSize();
   connect(ui->sbpYes, &QToolButton::clicked, this, &TfrmIntro::sbpYesClick);
   connect(ui->spbNo, &QToolButton::clicked, this, &TfrmIntro::spbNoClick);

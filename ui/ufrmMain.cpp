@@ -3,8 +3,12 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#ifndef _WIN32
 #include <QDesktopServices>
 #include <QUrl>
+#endif
 
 #include "engine/FileSystem.h"
 #include "engine/PhraseComposer.h"
@@ -17,6 +21,11 @@
 #include "ui/TopLevelWindow.h"
 #include "ui/ufrmIntro.h"
 #include "ui/ui_ufrmMain.h"
+
+#ifdef _WIN32
+// windows.h last: its macros clash with Qt's names.
+#include <windows.h>
+#endif
 
 TfrmMain* frmMain = nullptr;
 std::string appPath;
@@ -37,6 +46,20 @@ QString MailTarget() {
 }
 
 QString WebTarget() { return QString::fromUtf8(rugo::kAuthorWeb); }
+
+// Hands `target` to the system to open; what comes of it is not examined.
+void OpenTarget(QWidget& owner, const QString& target) {
+#ifdef _WIN32
+  // The target as written, the window as the owner of anything the shell
+  // asks, and the program that opens it shown and active.
+  ShellExecuteW(reinterpret_cast<HWND>(owner.winId()),  // NOLINT(performance-no-int-to-ptr)
+                L"open", reinterpret_cast<const wchar_t*>(target.utf16()), nullptr, nullptr,
+                SW_SHOW);
+#else
+  Q_UNUSED(owner);
+  QDesktopServices::openUrl(QUrl(target));
+#endif
+}
 
 // Screen readers see the main window as a window, not as a plain pane.
 QAccessibleInterface* MainWindowInterface(const QString& className, QObject* object) {
@@ -91,6 +114,14 @@ TfrmMain::TfrmMain(QWidget* parent, std::string wordFileDirectory, SeedClock clo
   // whatever room the style would give them.
   constexpr int kItemHeight = 13;
   ui->lstList->setItemDelegate(new FixedHeightRows(kItemHeight, ui->lstList));
+  // The history keeps its current line in view as the user moves it (its
+  // own scrolling after the current line is off: a line added must not
+  // scroll it).
+  QListWidget* history = ui->lstList;
+  connect(history->selectionModel(), &QItemSelectionModel::currentChanged, history,
+          [history](const QModelIndex& current) {
+            if (current.isValid()) history->scrollTo(current);
+          });
   connect(ui->lblMail, &LinkLabel::clicked, this, &TfrmMain::lblMailClick);
   connect(ui->lblWeb, &LinkLabel::clicked, this, &TfrmMain::lblWebClick);
   connect(ui->spbNew, &QToolButton::clicked, this, &TfrmMain::spbNewClick);
@@ -114,7 +145,7 @@ void TfrmMain::FormShow() {
   iniFile = std::make_unique<rugo::TIniFile>(rugo::WordFileFor(appPath));
 
   if (!rugo::IsRegularFile(iniFile->FileName())) {
-    ErrorBox(QStringLiteral("Ошибочка"), QStringLiteral("Не найден файл с матом")).exec();
+    ShowErrorBox(QStringLiteral("Ошибочка"), QStringLiteral("Не найден файл с матом"));
     RequestClose();
   }
 
@@ -141,9 +172,9 @@ void TfrmMain::spbNewClick() {
   ui->lstList->addItem(ui->editGadost->text());
 }
 
-void TfrmMain::lblMailClick() { QDesktopServices::openUrl(QUrl(MailTarget())); }
+void TfrmMain::lblMailClick() { OpenTarget(*this, MailTarget()); }
 
-void TfrmMain::lblWebClick() { QDesktopServices::openUrl(QUrl(WebTarget())); }
+void TfrmMain::lblWebClick() { OpenTarget(*this, WebTarget()); }
 
 void TfrmMain::RequestClose() {
   // Start-up goes on: the close is queued, and happens when an event loop

@@ -22,9 +22,14 @@ mkdir "$folder"
 name=$(basename "$zip" .zip)
 check "the zip holds one folder, $name" test "$(ls "$folder")" = "$name"
 app="$folder/$name"
+# The 32-bit zip has the 32-bit compiler's run-time and Wine's 32-bit DLLs.
+case "$name" in
+  *-win32) triplet=i686-w64-mingw32 gcc_runtime=libgcc_s_dw2-1.dll system=i386-linux-gnu/wine/i386-windows ;;
+  *) triplet=x86_64-w64-mingw32 gcc_runtime=libgcc_s_seh-1.dll system=x86_64-linux-gnu/wine/x86_64-windows ;;
+esac
 
 binaries=$(cd "$app" && find . -type f \( -iname '*.exe' -o -iname '*.dll' \) | sed 's|^\./||' | sort)
-expected_binaries=$(printf '%s\n' Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s_seh-1.dll \
+expected_binaries=$(printf '%s\n' Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll "$gcc_runtime" \
   libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll rugo.exe rugoplet.exe \
   styles/qwindowsvistastyle.dll | sort)
 check "the programs and DLLs are exactly: $(echo $expected_binaries)" \
@@ -35,7 +40,8 @@ check "the sample word file in Windows-1251, not UTF-8" \
 check "the sample word file with CRLF line ends" \
   test "$(grep -c $'\r$' "$app/rugo.ini")" = "$(wc -l <"$app/rugo.ini")"
 check "Qt's Russian translation in translations/" test -s "$app/translations/qtbase_ru.qm"
-check "the program's own licence, LICENSE" cmp -s "$app/LICENSE" "$(dirname "$0")/../../LICENSE"
+check "the program's own licence, LICENSE.txt with CRLF ends" \
+  cmp -s "$app/LICENSE.txt" <(sed 's/$/\r/' "$(dirname "$0")/../../LICENSE")
 # The readme as Notepad of a Russian Windows reads it: Windows-1251, CRLF.
 readme="$app/readme.txt"
 check "readme.txt is Windows-1251 text" iconv -f WINDOWS-1251 -t UTF-8 -o /dev/null "$readme"
@@ -56,7 +62,7 @@ for words in "RUGO(1)" "ПАРАМЕТРЫ" "--check" "rugo.ini"; do
 done
 check "rugo.txt is plain text, with no overstrikes or escapes" \
   bash -c '! grep -q "$(printf "[\b\033]")" "$1"' _ "$manual"
-for licence in Qt/LGPL-3.0-only.txt Qt/GPL-3.0-only.txt Qt/3rdparty/harfbuzz-ng/COPYING \
+for licence in Qt/LGPL-3.0-only.txt Qt/GPL-3.0-only.txt Qt/3rdparty/harfbuzz-ng/COPYING.txt \
   MinGW/gcc-runtime.txt MinGW/mingw-w64-runtime.txt MinGW/GPL-3.txt; do
   check "licence text licenses/$licence" test -s "$app/licenses/$licence"
 done
@@ -64,20 +70,25 @@ check "the run-time licence carries its exception" \
   grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$app/licenses/MinGW/gcc-runtime.txt"
 check "licences of Qt and MinGW alone" bash -c 'test -z "$(ls "$1" | grep -vx "Qt\|MinGW")"' _ \
   "$app/licenses"
+# Windows opens a licence text in Notepad when it is a .txt file.
+not_text=$(cd "$app/licenses" && find . -type f ! -name '*.txt' ! -name qt_attribution.json)
+check "every licence text is a .txt file: ${not_text:-yes}" test -z "$not_text"
+lf_ends=$(find "$app/LICENSE.txt" "$app/licenses" -type f -name '*.txt' -exec grep -lv $'\r$' {} +)
+check "every licence text has CRLF line ends: ${lf_ends:-yes}" test -z "$lf_ends"
 others=$(cd "$app" && find . -type f ! -path './licenses/*' ! -iname '*.exe' ! -iname '*.dll' \
-  ! -name rugo.ini ! -name LICENSE ! -name readme.txt ! -name rugo.txt ! -path './translations/*')
+  ! -name rugo.ini ! -name LICENSE.txt ! -name readme.txt ! -name rugo.txt ! -path './translations/*')
 check "nothing else in the folder: ${others:-nothing}" test -z "$others"
 
 # Windows' own DLLs, as Wine provides them.
-system=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
-objdump=x86_64-w64-mingw32-objdump
+system=/usr/lib/$system
+objdump=$triplet-objdump
 shipped=$(cd "$app" && ls -- *.dll | tr '[:upper:]' '[:lower:]')
 imported_all=
 for binary in $binaries; do
   sections=$("$objdump" -h "$app/$binary")
   check "$binary stripped of debugging sections" bash -c '! grep -q "\.debug" <<<"$1"' _ "$sections"
   check "$binary stripped of its symbol table" \
-    test -z "$(x86_64-w64-mingw32-nm "$app/$binary" 2>/dev/null)"
+    test -z "$("$triplet-nm" "$app/$binary" 2>/dev/null)"
   imports=$("$objdump" -p "$app/$binary" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
   for dll in $imports; do
     imported_all+="$dll"$'\n'
@@ -93,6 +104,12 @@ for dll in $shipped; do
 done
 check "rugoplet.exe is a GUI program" \
   grep -q "^Subsystem.*(Windows GUI)" <<<"$("$objdump" -p "$app/rugoplet.exe")"
+# Both programs may use all the memory a 32-bit process can have on 64-bit
+# Windows (4 GiB), not only 2 GiB.
+for program in rugo.exe rugoplet.exe; do
+  check "$program is large-address-aware" \
+    grep -q "large address aware" <<<"$("$objdump" -p "$app/$program")"
+done
 
 # The programs are the optimised build's: that build is a release build,
 # every one of its compilations optimised and without assertions, and the
@@ -102,7 +119,7 @@ unoptimised=$(grep '"command"' "$build/compile_commands.json" |
   awk '/"command": "[^ ]*g\+\+/ && (!/ -O[23s] / || !/ -DNDEBUG /)' | head -n 3)
 check "every compilation optimised, with NDEBUG: ${unoptimised:-yes}" test -z "$unoptimised"
 # Stripping sets a time stamp of its own: the code is compared.
-code() { x86_64-w64-mingw32-objcopy -O binary --only-section=.text "$1" "$2"; }
+code() { "$triplet-objcopy" -O binary --only-section=.text "$1" "$2"; }
 for program in rugo.exe:cli/rugo.exe rugoplet.exe:ui/rugoplet.exe; do
   code "$build/${program#*:}" "$work/built.text"
   code "$app/${program%%:*}" "$work/shipped.text"
@@ -111,7 +128,7 @@ done
 
 # An application manifest in each program: Windows versions, DPI awareness.
 for program in rugo.exe rugoplet.exe; do
-  manifest=$(x86_64-w64-mingw32-windres -J coff -i "$app/$program" -O rc 2>/dev/null |
+  manifest=$("$triplet-windres" -J coff -i "$app/$program" -O rc 2>/dev/null |
     sed -n '/^1 24/,/^END/p')
   check "$program has a manifest" test -n "$manifest"
   # The manifest's bytes, as windres writes them back in an .rc.
@@ -119,7 +136,7 @@ for program in rugo.exe rugoplet.exe; do
   check "$program's manifest names Windows 10 and 11" grep -q '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' <<<"$text"
   check "$program's manifest runs it as the user" grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$text"
 done
-rugoplet_manifest=$(x86_64-w64-mingw32-windres -J coff -i "$app/rugoplet.exe" -O rc 2>/dev/null | tr -d '\n"')
+rugoplet_manifest=$("$triplet-windres" -J coff -i "$app/rugoplet.exe" -O rc 2>/dev/null | tr -d '\n"')
 check "rugoplet.exe's manifest is per-monitor DPI aware, as Qt makes it" grep -q 'PerMonitorV2' <<<"$rugoplet_manifest"
 
 # The terminal tool finds the word file beside it in that folder.

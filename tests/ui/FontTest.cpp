@@ -89,23 +89,24 @@ TEST_F(WindowsFont, WelcomeTextFillsItsBoxWithoutWrapping) {
   EXPECT_LE(text->documentLayout()->documentSize().height(), rich->viewport()->height());
 }
 
-// The columns of `image` that hold ink (any pixel darker than mid-grey), as
-// a line of '#' and '.' that a failure shows.
-std::string InkColumns(const QImage& image) {
-  std::string columns(static_cast<std::size_t>(image.width()), '.');
+// The columns (or the rows) of `image` that hold ink (any pixel darker than
+// mid-grey), as a line of '#' and '.' that a failure shows.
+std::string Ink(const QImage& image, Qt::Orientation along = Qt::Horizontal) {
+  const bool columns = along == Qt::Horizontal;
+  std::string ink(static_cast<std::size_t>(columns ? image.width() : image.height()), '.');
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      if (qGray(image.pixel(x, y)) < 128) columns[static_cast<std::size_t>(x)] = '#';
+      if (qGray(image.pixel(x, y)) < 128) ink[static_cast<std::size_t>(columns ? x : y)] = '#';
     }
   }
-  return columns;
+  return ink;
 }
 
 constexpr QSize kCanvas(400, 20);
 
 // `text` as GDI's TextOutW draws it in "MS Sans Serif" of 11 pixels,
-// black on white, from the left edge.
-QImage DrawnByGdi(const QString& text) {
+// black on white, from the left edge, its cell's top at `top`.
+QImage DrawnByGdi(const QString& text, int top = 2) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, kCanvas.width(), kCanvas.height());
@@ -123,7 +124,7 @@ QImage DrawnByGdi(const QString& text) {
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
   const std::wstring wide = text.toStdWString();
-  TextOutW(dc, 0, 2, wide.c_str(), static_cast<int>(wide.size()));
+  TextOutW(dc, 0, top, wide.c_str(), static_cast<int>(wide.size()));
   QImage image(kCanvas, QImage::Format_RGB32);
   for (int y = 0; y < kCanvas.height(); ++y) {
     for (int x = 0; x < kCanvas.width(); ++x) {
@@ -157,8 +158,24 @@ TEST_F(WindowsFont, TextIsPlacedAsGdiPlacesIt) {
       QStringLiteral("в стране, в мире, дома и т.д."),
   };
   for (const QString& text : texts) {
-    EXPECT_EQ(InkColumns(DrawnByQt(text, intro.font())), InkColumns(DrawnByGdi(text)))
-        << text.toStdString();
+    EXPECT_EQ(Ink(DrawnByQt(text, intro.font())), Ink(DrawnByGdi(text))) << text.toStdString();
+  }
+}
+
+TEST_F(WindowsFont, WelcomeTextLinesAreWhereTheRichEditPutsThem) {
+  // Each line of the welcome text has its ink in the rows where GDI puts
+  // it for a line drawn at the top of its row, 13 pixels below the last.
+  auto* rich = intro.findChild<QTextEdit*>(QStringLiteral("richIntro"));
+  ASSERT_NE(rich, nullptr);
+  const QImage shown = rich->grab().toImage();
+  const QStringList lines = rich->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 13);
+  for (int row = 0; row < lines.size(); ++row) {
+    if (lines[row].isEmpty()) continue;
+    const QImage line = shown.copy(0, 13 * row, shown.width(), 13);
+    EXPECT_EQ(Ink(line, Qt::Vertical),
+              Ink(DrawnByGdi(lines[row], 0).copy(0, 0, shown.width(), 13), Qt::Vertical))
+        << lines[row].toStdString();
   }
 }
 

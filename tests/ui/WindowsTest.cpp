@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -403,6 +405,64 @@ TEST_F(Windows, MainWindowKeyboardHistoryAndLongPhrases) {
   EXPECT_EQ(history->selectedItems(), QList<QListWidgetItem*>{history->item(1)});
 }
 
+// The history follows its current line as the keys move it, and a line added
+// scrolls it neither to the new line nor to the current one.
+TEST_F(Windows, HistoryKeysKeepTheCurrentLineInView) {
+  dir.Write("rugo.ini", TwelveSizes());
+  StartUp("sbpYes");
+  QApplication::setActiveWindow(&main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  auto* history = Child<QListWidget>(&main, "lstList");
+  for (int press = 0; press < 40; ++press) Click(&main, "spbNew");
+  QCoreApplication::processEvents();
+  history->setFocus();
+  const auto inView = [history] {
+    const QRect line = history->visualItemRect(history->currentItem());
+    return line.top() >= 0 && line.bottom() < history->viewport()->height();
+  };
+  const int last = history->count() - 1;
+  // 11 lines of 13 pixels are in view at once.
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int times;
+    int row;
+  };
+  const Step steps[] = {
+      {Qt::Key_Down, {}, 15, 14},
+      {Qt::Key_End, {}, 1, last},
+      {Qt::Key_Home, {}, 1, 0},
+      {Qt::Key_PageDown, {}, 2, -1},
+      {Qt::Key_End, Qt::ControlModifier, 1, last},
+      {Qt::Key_PageUp, {}, 1, -1},
+      {Qt::Key_Up, {}, 12, -1},
+      {Qt::Key_Home, Qt::ControlModifier, 1, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+    const int before = history->currentRow();
+    for (int i = 0; i < step.times; ++i) QTest::keyClick(history, step.key, step.modifiers);
+    if (step.row >= 0) {
+      EXPECT_EQ(history->currentRow(), step.row);
+    }
+    EXPECT_NE(history->currentRow(), before);
+    EXPECT_TRUE(inView()) << "current line " << history->currentRow() << ", scrolled to "
+                          << history->verticalScrollBar()->value();
+  }
+  // Lines added with the current line in the middle of the list, then with
+  // the list scrolled away from it by its scroll bar: the list stays put.
+  QTest::keyClick(history, Qt::Key_Down, {});
+  QTest::keyClick(history, Qt::Key_PageDown, {});
+  for (const int scrolled : {history->verticalScrollBar()->value(), 0}) {
+    history->verticalScrollBar()->setValue(scrolled);
+    const int row = history->currentRow();
+    Click(&main, "spbNew");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(history->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(history->currentRow(), row);
+  }
+}
+
 // What a screen reader is told of each control.
 TEST_F(Windows, ControlsAreNamedForScreenReaders) {
   dir.Write("rugo.ini", kWordFile);
@@ -659,6 +719,15 @@ TEST(Fonts, EveryTextFitsInTheFaceChosen) {
   }
   EXPECT_EQ(text->size().height(), 13 * 13);
   EXPECT_LE(text->size().height(), welcome->viewport()->height());
+  // Each line starts at the top of its row: its baseline, on the pixel it is
+  // drawn at, lies the face's ascent below the row's top.
+  const int ascent = QFontMetrics(text->defaultFont()).ascent();
+  int row = 0;
+  for (QTextBlock line = text->begin(); line.isValid(); line = line.next(), ++row) {
+    const QTextLine drawn = line.layout()->lineAt(0);
+    const qreal baseline = line.layout()->position().y() + drawn.y() + drawn.ascent();
+    EXPECT_EQ(qRound(baseline) - ascent, 13 * row) << line.text().toStdString();
+  }
 
   // Each label ends before the control to its right (or the window's margin)
   // and above the control below it.

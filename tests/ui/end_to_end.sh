@@ -5,12 +5,15 @@
 # checked for the name a taskbar shows, its class against the desktop entry,
 # and for sitting, frame and all, in the middle of the screen.
 # Usage: end_to_end.sh RUGOPLET CLOSE_WINDOW DESKTOP_ENTRY
-#        end_to_end.sh --zip ZIP CLOSE_WINDOW TOP_WINDOWS LAUNCHER...
+#        end_to_end.sh --zip ZIP CLOSE_WINDOW TOP_WINDOWS OPEN_RECORDER LAUNCHER...
 # With --zip, the Windows package is unpacked into a folder with a Cyrillic
 # name and its rugoplet.exe started by the launcher (Wine), first with the
 # word file it ships with; a Windows message box's text is read by Ctrl+C,
 # and TOP_WINDOWS (top_windows.exe, started by the same launcher) tells the
-# taskbar buttons and the frames of the program's windows.
+# taskbar buttons and the frames of the program's windows; OPEN_RECORDER
+# (open_recorder.exe) is registered in the Wine prefix, the launcher's last
+# argument, as what opens mailto:, http: and https: links, and the links'
+# targets expected are $RUGO_MAIL_TARGET and $RUGO_WEB_TARGET.
 set -uo pipefail
 zip=
 program=
@@ -20,7 +23,8 @@ if [[ $1 == --zip ]]; then
   zip=$2
   close_window=$3
   top_windows=$4
-  shift 4
+  open_recorder=$5
+  shift 5
 else
   program=$1
   close_window=$2
@@ -30,14 +34,8 @@ fi
 launcher=("$@")
 
 work=$(mktemp -d)
-server_pid=
-manager_pid=
-cleanup() {
-  [[ -n "$manager_pid" ]] && kill "$manager_pid" 2>/dev/null
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
+trap end_x_session EXIT
 
 failures=0
 passed=0
@@ -58,24 +56,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Room for the main window at twice its size.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
+# Room for the main window at twice its size, and a window manager that
+# frames the windows and says how wide its frames are.
+start_x_session 1280x1024 || echo "FAIL: no window manager"
 export XDG_CONFIG_HOME="$work/config"  # no word file of the user's
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
-
-# A window manager that frames the windows and says how wide its frames are.
-HOME="$work" openbox --sm-disable >/dev/null 2>&1 &
-manager_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || echo "FAIL: no window manager"
 screen_width=1280
 screen_height=1024
 [[ -z $desktop_entry ]] || startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
@@ -83,9 +68,7 @@ screen_height=1024
 # The program, alone in a folder, later with a word file whose every slot
 # has one fragment, so that each press makes the same phrase.
 if [[ -n $zip ]]; then
-  mkdir "$work/Мои программы"
-  (cd "$work/Мои программы" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
-  app_dir=$(echo "$work/Мои программы"/*)
+  unpack_zip "$zip" || { echo "FAIL: cannot unpack $zip"; exit 1; }
   app=$app_dir/rugoplet.exe
 else
   app_dir=$work/app
@@ -304,6 +287,104 @@ scenario "confirmed: a press shows the phrase"
 cp "$work/rugo.ini" "$app_dir/rugo.ini"
 confirm_and_press "confirmed" "$expected_phrase"
 
+# The colours, one a line, of the history list's pixels in a column right
+# of its texts, from the top of its first row down through its last whole
+# one, in the main window $1.
+history_column() {
+  import -window "$1" -crop 1x143+200+145 +repage txt:- 2>/dev/null | sed -n 's/^0,\([0-9]*\): .*\(#[0-9A-F]\{6\}\).*/\1 \2/p'
+}
+
+# The rows (0 to 10) of the history list in the main window $1 that show a
+# highlight: those whose pixels in that column are not the list's own colour,
+# the one most of them have.
+highlighted_rows() {
+  local column base
+  column=$(history_column "$1")
+  base=$(cut -d' ' -f2 <<<"$column" | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')
+  awk -v base="$base" '$2 != base { print int($1 / 13) }' <<<"$column" | sort -un | tr '\n' ' '
+}
+
+scenario "history keys: the current line stays in view"
+start
+if find_window "Вступление" >/dev/null && click "Вступление" 276 204 &&  # "Мне 18 или больше"
+  main=$(find_window "Ругоплет v1.1"); then
+  # Twice as many lines as the list shows: all alike, so only the highlight
+  # tells where the current line is.
+  # (Clicked at two places in turn: xdotool waits for the pointer to move.)
+  for press in $(seq 22); do click "Ругоплет v1.1" $((40 + press % 2 * 10)) 108; done  # "Придумать"
+  sleep 0.5
+  click "Ругоплет v1.1" 100 150  # the first line
+  keys=("End|10" "Home|0" "Next|10" "ctrl+End|10" "Prior|0" "ctrl+Home|0" "End Up Up|8")
+  for case in "${keys[@]}"; do
+    read -ra pressed <<<"${case%|*}"
+    xdotool key --clearmodifiers "${pressed[@]}"
+    rows=
+    for _ in $(seq 20); do
+      sleep 0.1
+      rows=$(highlighted_rows "$(find_window "Ругоплет v1.1")")
+      [[ "$rows" == "${case#*|} " ]] && break
+    done
+    [[ "$rows" == "${case#*|} " ]] ||
+      fail "history keys: after ${case%|*} the highlight is in rows '$rows', not ${case#*|}"
+  done
+  "$close_window" "$(find_window "Ругоплет v1.1")"
+else
+  fail "history keys: no main window"
+  kill "$pid"
+fi
+expect_exit_0 "history keys"
+
+if [[ -n $zip ]]; then
+  scenario "links: the shell opens each target as written, owned by the main window"
+  prefix=${launcher[-1]}
+  windows_path() { echo "Z:${1//\//\\}"; }
+  opened=$work/opened.log
+  for scheme in mailto http https; do
+    "${launcher[@]}" "$prefix/drive_c/windows/system32/reg.exe" add \
+      "HKCR\\$scheme\\shell\\open\\command" /ve /f \
+      /d "\"$(windows_path "$open_recorder")\" \"$(windows_path "$opened")\" \"%1\"" >/dev/null 2>&1 ||
+      fail "links: cannot register a program for $scheme:"
+  done
+  # Wine's trace of the shell's calls: what the program asked of it.
+  traced=("${launcher[@]:0:${#launcher[@]}-1}" --trace exec "$prefix")
+  (cd / && exec "${traced[@]}" "$app" >"$work/log" 2>&1) &
+  pid=$!
+  if find_window "Вступление" >/dev/null && click "Вступление" 276 204 &&
+    find_window "Ругоплет v1.1" >/dev/null; then
+    handle=$("${launcher[@]}" "$top_windows" --handle "Ругоплет v1.1" 2>/dev/null | tr -d '\r')
+    click "Ругоплет v1.1" 60 322  # the e-mail address
+    for _ in $(seq 100); do [[ $(wc -l <"$opened" 2>/dev/null) -ge 1 ]] && break; sleep 0.1; done
+    click "Ругоплет v1.1" 60 338  # the web address
+    for _ in $(seq 100); do [[ $(wc -l <"$opened" 2>/dev/null) -ge 2 ]] && break; sleep 0.1; done
+    "$close_window" "$(find_window "Ругоплет v1.1")"
+  else
+    fail "links: no main window"
+    kill "$pid"
+  fi
+  expect_exit_0 "links"
+  # Each target reached the program that opens it as written (the blank of
+  # the name as %20, the address in angle brackets, nothing else encoded),
+  # which was to show its window (SW_SHOW, 5).
+  recorded=$(tr -d '\r' <"$opened" 2>/dev/null)
+  for target in "$RUGO_MAIL_TARGET" "$RUGO_WEB_TARGET"; do
+    grep -qxF "show=5 \"$(windows_path "$open_recorder")\" \"$(windows_path "$opened")\" \"$target\"" \
+      <<<"$recorded" || fail "links: not opened as '$target': $(tr '\n' '|' <<<"$recorded")"
+  done
+  [[ $(wc -l <<<"$recorded") -eq 2 ]] || fail "links: opened: $(tr '\n' '|' <<<"$recorded")"
+  # The call itself: the main window as owner, the verb "open", no
+  # parameters or folder, SW_SHOW.
+  calls=$(grep -a ':SHELL_execute mask=' "$work/log" | tr -d '\r')
+  for target in "$RUGO_MAIL_TARGET" "$RUGO_WEB_TARGET"; do
+    call=$(grep -aF "file=L\"$target\"" <<<"$calls" | head -n 1)
+    called_handle=$(sed -n 's/.* hwnd=\(0x\)\{0,1\}\([0-9a-fA-F]*\) .*/\2/p' <<<"$call")
+    [[ -n "$call" && -n "$called_handle" && -n "${handle#handle=}" ]] &&
+      (( 16#$called_handle == 16#${handle#handle=} )) ||
+      fail "links: '$target' not opened by the main window ($handle): '$call'"
+    [[ "$call" == *' verb=L"open" '* && "$call" == *' parm=(null) dir=(null) show=0x00000005 '* ]] ||
+      fail "links: '$target': $call"
+  done
+fi
+
 scenario "refused: the program ends"
 start
 if find_window "Вступление" >/dev/null; then
@@ -331,12 +412,10 @@ if box=$(find_window "Ошибочка"); then
   check_window "$box" "error box" dialog "Ошибочка"
   xdotool windowfocus --sync "$(find_window "Ошибочка")" 2>/dev/null
   if [[ -n $zip ]]; then
-    # A Windows message box copies its caption and text on Ctrl+C.
-    printf '' | xclip -selection clipboard
-    xdotool key --clearmodifiers ctrl+c
-    sleep 0.2
-    box_text=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+    # The system's message box: its text and its button are child windows.
+    box_text=$(windows_of_program | sed -n 's/^  child text=//p')
     grep -qx "Не найден файл с матом" <<<"$box_text" || fail "missing: the box says '$box_text'"
+    grep -qx "ОК" <<<"$box_text" || fail "missing: the box's button: '$box_text'"
   fi
   xdotool key Return
 else

@@ -6,10 +6,24 @@
 // one), indented. With --activate, it brings a window of its own to the
 // front, then sends the program's own window (the one with the taskbar
 // button) the activation that a click on its button brings, and says which
-// window comes to the front (within five seconds): "front=TEXT". Windows only.
-// Usage: top_windows.exe [--activate]
+// window comes to the front (within five seconds): "front=TEXT"; with
+// --activate --post it posts that message instead. With --send or --post it
+// sends (waiting at most five seconds for an answer) or posts MESSAGE to the
+// program's top-level window titled TITLE (a visible one when there is one)
+// and says "sent", "posted", "no answer" or "no window": MESSAGE is close
+// (WM_CLOSE), or sc-close, sc-minimize or sc-restore (WM_SYSCOMMAND). With
+// --front it says which window is in front: "front=TEXT"; with --handle,
+// the handle of the window titled TITLE in hexadecimal: "handle=HEX".
+// Windows only.
+// Usage: top_windows.exe [--activate [--post] | --front | --handle TITLE]
+//        top_windows.exe --send|--post TITLE MESSAGE
+// windows.h first: shellapi.h builds on it.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -59,10 +73,11 @@ BOOL CALLBACK List(HWND window, LPARAM) {
   ClientToScreen(window, &client);
   std::printf(
       "taskbar=%d owned=%d sizing=%d sysmenu=%d minimize=%d maximize=%d dialogframe=%d "
-      "client=%ld,%ld text=%s\n",
+      "iconic=%d enabled=%d client=%ld,%ld text=%s\n",
       taskbar, owned, (style & WS_THICKFRAME) != 0, (style & WS_SYSMENU) != 0,
       (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
-      (extended & WS_EX_DLGMODALFRAME) != 0, client.x, client.y, Utf8(text).c_str());
+      (extended & WS_EX_DLGMODALFRAME) != 0, IsIconic(window) != 0, IsWindowEnabled(window) != 0,
+      client.x, client.y, Utf8(text).c_str());
   EnumChildWindows(window, ListChild, 0);
   return TRUE;
 }
@@ -85,7 +100,60 @@ void Pump(DWORD ms) {
   }
 }
 
-int Activate() {
+std::string Text(HWND window) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  return Utf8(text);
+}
+
+struct Titled {
+  std::wstring title;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTitled(HWND window, LPARAM search) {
+  auto& titled = *reinterpret_cast<Titled*>(search);  // NOLINT(performance-no-int-to-ptr)
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  if (titled.title != text || !OfRugoplet(window)) return TRUE;
+  if (titled.found == nullptr || IsWindowVisible(window)) titled.found = window;
+  return IsWindowVisible(window) ? FALSE : TRUE;
+}
+
+int Deliver(bool send, const std::wstring& title, const std::string& what) {
+  UINT message = WM_SYSCOMMAND;
+  WPARAM command = 0;
+  if (what == "close") {
+    message = WM_CLOSE;
+  } else if (what == "sc-close") {
+    command = SC_CLOSE;
+  } else if (what == "sc-minimize") {
+    command = SC_MINIMIZE;
+  } else if (what == "sc-restore") {
+    command = SC_RESTORE;
+  } else {
+    std::printf("no message %s\n", what.c_str());
+    return 2;
+  }
+  Titled titled{title};
+  EnumWindows(FindTitled, reinterpret_cast<LPARAM>(&titled));
+  if (titled.found == nullptr) {
+    std::printf("no window\n");
+    return 1;
+  }
+  if (!send) {
+    PostMessageW(titled.found, message, command, 0);
+    std::printf("posted\n");
+    return 0;
+  }
+  DWORD_PTR answer = 0;
+  const bool answered =
+      SendMessageTimeoutW(titled.found, message, command, 0, SMTO_NORMAL, 5000, &answer) != 0;
+  std::printf(answered ? "sent\n" : "no answer\n");
+  return answered ? 0 : 1;
+}
+
+int Activate(bool post) {
   HWND own = nullptr;
   EnumWindows(FindOwn, reinterpret_cast<LPARAM>(&own));
   if (own == nullptr) {
@@ -103,7 +171,11 @@ int Activate() {
   // Wine hands the X focus over after this: activated at once, the program
   // was seen to stay behind this window.
   Pump(500);
-  SendMessageW(own, WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(other));
+  if (post) {
+    PostMessageW(own, WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(other));
+  } else {
+    SendMessageW(own, WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(other));
+  }
   // Another window comes to the front once the program has handled it; a
   // busy machine may take a while.
   for (int wait = 0; wait < 50; ++wait) {
@@ -111,9 +183,7 @@ int Activate() {
     const HWND front = GetForegroundWindow();
     if (front != other && front != own) break;
   }
-  wchar_t text[256] = {};
-  GetWindowTextW(GetForegroundWindow(), text, 256);
-  std::printf("front=%s\n", Utf8(text).c_str());
+  std::printf("front=%s\n", Text(GetForegroundWindow()).c_str());
   DestroyWindow(other);
   return 0;
 }
@@ -121,7 +191,27 @@ int Activate() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--activate") return Activate();
+  const std::string mode = argc >= 2 ? argv[1] : "";
+  if (mode == "--activate") return Activate(argc == 3 && std::string(argv[2]) == "--post");
+  if (mode == "--front") {
+    std::printf("front=%s\n", Text(GetForegroundWindow()).c_str());
+    return 0;
+  }
+  // The title as typed: the arguments of main are in the ANSI code page.
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  const std::wstring title = count >= 3 ? arguments[2] : L"";
+  LocalFree(arguments);
+  if ((mode == "--send" || mode == "--post") && argc == 4) {
+    return Deliver(mode == "--send", title, argv[3]);
+  }
+  if (mode == "--handle" && argc == 3) {
+    Titled titled{title};
+    EnumWindows(FindTitled, reinterpret_cast<LPARAM>(&titled));
+    std::printf("handle=%llx\n",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(titled.found)));
+    return titled.found == nullptr ? 1 : 0;
+  }
   EnumWindows(List, 0);
   return 0;
 }
